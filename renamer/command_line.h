@@ -13,10 +13,17 @@ struct TRunSettings {
   bool SearchSubdirs = false;  // S
   bool SpaceToUnderscore = false;  // U
   bool RemoveSpaces = false;   // R
-  bool ShowHelp = false;       // H or ?
+  bool ShowHelp = false;       // H or ?, or --help
+  bool ShowVersion = false;    // --version
+  bool ReadId3v2 = false;      // 2: ID3v2 tags first, ID3v1 where a field is missing
   bool Preview = false;        // N: report every new name, rename nothing
+  int Jobs = 0;                // J<n>: analysis threads, 1..kMaxJobs; 0: the default
+  std::string RenameLog;       // L<file>: log of the run's moves, as typed
+  std::string UndoLog;         // Z<file>: the log whose moves are taken back, as typed
   std::string RenameMacro;     // M<macro>, upper-cased; empty: default name
 };
+
+inline constexpr int kMaxJobs = 256;
 
 enum class TArgumentError { None, WrongParameter, UnexpectedParameter, TooManyMacros };
 

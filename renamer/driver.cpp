@@ -90,6 +90,7 @@ std::vector<std::string> CollectFileNames(const TRunSettings& settings,
 void WriteOptionLines(const TRunSettings& settings) {
   if (settings.SpaceToUnderscore) WriteLine("SpaceToUnderscore on");
   if (settings.RemoveSpaces) WriteLine("RemoveSpaces on");
+  if (settings.ReadId3v2) WriteLine("ID3v2 tags on");
   if (settings.Preview) WriteLine("Preview on: nothing is renamed");
   if (!settings.RenameMacro.empty()) WriteLine("Rename Macro: " + settings.RenameMacro);
   WriteLine();
@@ -153,6 +154,8 @@ int RunNorvel(const std::vector<std::string>& arguments) {
 
   if (settings.ShowHelp) {
     WriteHelp();
+  } else if (settings.ShowVersion) {
+    platform::Write(VersionText(platform::kLineEnd));
   } else if (settings.FileMask.empty()) {
     WriteLine("FileMask missing");
   } else {

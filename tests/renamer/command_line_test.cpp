@@ -31,12 +31,71 @@ TEST(ReadArguments, PreviewIsAPlainOnSwitch) {
   EXPECT_FALSE(unknownOnly.Preview);
 }
 
+TEST(ReadArguments, Id3v2IsAPlainOnSwitch) {
+  TRunSettings settings;
+  Read({"-22", "-2X"}, settings);
+  EXPECT_FALSE(settings.ReadId3v2);
+  Read({"-2"}, settings);
+  EXPECT_TRUE(settings.ReadId3v2);
+}
+
+TEST(ReadArguments, JobsTakeAWholeNumberFromOneTo256) {
+  struct Case {
+    const char* argument;
+    bool accepted;
+    int jobs;
+  };
+  constexpr Case kCases[] = {
+      {"-J", true, 0},     {"-j4", true, 4},     {"-J1", true, 1},   {"-J256", true, 256},
+      {"-J0", false, 0},   {"-J257", false, 0},  {"-Jx", false, 0},  {"-J-1", false, 0},
+      {"-J4x", false, 0},  {"-J99999999999", false, 0},
+  };
+  for (const Case& c : kCases) {
+    TRunSettings settings;
+    const TArgumentResult result = Read({c.argument, "a.mp3"}, settings);
+    EXPECT_EQ(result.Error == TArgumentError::None, c.accepted) << c.argument;
+    if (c.accepted) {
+      EXPECT_EQ(settings.Jobs, c.jobs) << c.argument;
+    } else {
+      EXPECT_EQ(result.Error, TArgumentError::WrongParameter) << c.argument;
+      EXPECT_EQ(result.Argument, c.argument);
+    }
+  }
+}
+
+TEST(ReadArguments, LogNamesKeepTheirCase) {
+  TRunSettings settings;
+  EXPECT_EQ(Read({"-lRuns/Log.txt", "-zOld.Log"}, settings).Error, TArgumentError::None);
+  EXPECT_EQ(settings.RenameLog, "Runs/Log.txt");
+  EXPECT_EQ(settings.UndoLog, "Old.Log");
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"-L"}, {"-Z"}, {"-La", "-Lb"}, {"-Za", "-Zb"}}) {
+    TRunSettings twice;
+    EXPECT_EQ(Read(bad, twice).Error, TArgumentError::WrongParameter) << bad.back();
+  }
+}
+
+TEST(ReadArguments, UndoTakesNoFileMask) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-Zrun.log", "*.mp3"}, {"*.mp3", "-Zrun.log"}}) {
+    TRunSettings settings;
+    const TArgumentResult result = Read(arguments, settings);
+    EXPECT_EQ(result.Error, TArgumentError::UnexpectedParameter);
+    EXPECT_EQ(result.Argument, "*.mp3");
+  }
+}
+
 TEST(ReadArguments, HelpByEitherLetter) {
-  for (const char* help : {"-h", "-?", "-H"}) {
+  for (const char* help : {"-h", "-?", "-H", "--help"}) {
     TRunSettings settings;
     Read({help}, settings);
     EXPECT_TRUE(settings.ShowHelp) << help;
   }
+  TRunSettings version;
+  Read({"--version"}, version);
+  EXPECT_TRUE(version.ShowVersion);
+  EXPECT_FALSE(version.ShowHelp);
 }
 
 TEST(ReadArguments, MacroIsUpperCasedAndOnlyOneIsAccepted) {

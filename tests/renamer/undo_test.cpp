@@ -271,7 +271,8 @@ TEST_F(UndoTest, LogCutInsideARecordIsUndoneUpToItsLastCompleteRecord) {
   fixtures::WriteFile(Log(), LogHeaderLine(header) +
                                  LogRecordLine(1, D() + "a.mp3", D() + "A - One.mp3") +
                                  LogRecordLine(2, D() + "b.mp3", D() + "B - Two.mp3") + "3\t" +
-                                 D() + "c.mp3\t" + D() + "C - Th");
+                                 EscapeLogField(D() + "c.mp3") + "\t" +
+                                 EscapeLogField(D() + "C - Th"));
   const auto result = Run({"-Zrun.log"});
   EXPECT_EQ(result.output,
             Lines(kBanner + "Undo Log: " + Log() + "\n\n" +

@@ -15,7 +15,7 @@
 #include "renamer/messages.h"
 #include "renamer/new_name.h"
 #include "renamer/report.h"
-#include "renamer/run_log.h"
+#include "renamer/run_moves.h"
 #include "renamer/undo.h"
 
 namespace {
@@ -133,21 +133,14 @@ int RenameFiles(TRunSettings settings, const std::vector<std::string>& arguments
 
   // Made after the listing, so that a log in the searched folder is not
   // taken for one of the files.
-  TRenameLogWriter log;
-  if (!settings.RenameLog.empty() &&
-      !OpenRunLog(settings.RenameLog, settings.Preview, arguments, log)) {
-    return kExitLogRefused;
-  }
-  TDiskMover diskMover;
-  TPreviewMover previewMover;
-  TLoggingMover mover(settings.Preview ? static_cast<TFileMover&>(previewMover) : diskMover,
-                      log.IsOpen() ? &log : nullptr);
+  TRunMoves moves(settings.RenameLog, settings.Preview);
+  if (!moves.OpenLog(arguments)) return kExitLogRefused;
   if (fileList.empty()) {
     WriteLine("File not found.");
   } else {
-    ProcessFiles(fileList, settings, mover);
+    ProcessFiles(fileList, settings, moves.Mover());
   }
-  return CloseRunLog(settings.RenameLog, log, mover);
+  return moves.Close();
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ bool TLoggingMover::Move(const std::string& from, const std::string& to) {
   // Past a missing record nothing more is moved, whatever the caller does.
   if (logError_ != 0) return false;
   if (!mover_.Move(from, to)) return false;
-  if (log_ == nullptr) return true;
-  logError_ = log_->Append(from, to);
+  if (!log_.IsOpen()) return true;
+  logError_ = log_.Append(from, to);
   if (logError_ != 0) {
     unloggedFrom_ = from;
     unloggedTo_ = to;

@@ -36,10 +36,11 @@ class TPreviewMover final : public TFileMover {
 };
 
 // Adds a record to the log right after each move that succeeds, before the
-// caller goes on. Without a log (none asked for, or a preview) it only moves.
+// caller goes on. While the log is not open (none asked for, or a preview)
+// it only moves.
 class TLoggingMover final : public TFileMover {
  public:
-  TLoggingMover(TFileMover& mover, TRenameLogWriter* log) : mover_(mover), log_(log) {}
+  TLoggingMover(TFileMover& mover, TRenameLogWriter& log) : mover_(mover), log_(log) {}
   bool Move(const std::string& from, const std::string& to) override;
 
   // A move was made whose record could not be written. The run must stop
@@ -51,7 +52,7 @@ class TLoggingMover final : public TFileMover {
 
  private:
   TFileMover& mover_;
-  TRenameLogWriter* log_;
+  TRenameLogWriter& log_;
   platform::ErrorCode logError_ = 0;
   std::string unloggedFrom_;
   std::string unloggedTo_;

@@ -4,10 +4,9 @@
 
 #include "platform/platform.h"
 #include "renamer/driver.h"
-#include "renamer/file_mover.h"
 #include "renamer/rename_log.h"
 #include "renamer/report.h"
-#include "renamer/run_log.h"
+#include "renamer/run_moves.h"
 
 namespace {
 
@@ -18,24 +17,27 @@ std::string SystemName(platform::PathStyle style) {
   return style == platform::PathStyle::Windows ? "Windows" : "a POSIX system";
 }
 
+// Up to `limit` bytes from the start of the file.
+bool ReadHead(const platform::ReadOnlyFile& file, std::int64_t limit, std::string& text) {
+  text.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(file.Size(), 0, limit)));
+  return file.ReadExactly(0, text.data(), text.size());
+}
+
 void Refuse(const std::string& reason) { WriteLine(reason + ". No file was touched."); }
 
 // Reads the log and makes sure this program may undo it; otherwise reports
 // why not and answers false.
 bool LoadLog(const std::string& fullName, TRenameLog& log) {
   platform::ReadOnlyFile file;
-  platform::ErrorCode code = file.Open(fullName);
-  // Any other file is not read whole: it may be a large one.
-  std::string text(static_cast<std::size_t>(std::clamp<std::int64_t>(file.Size(), 0, kPeekBytes)),
-                   '\0');
-  if (code == 0 && !file.ReadExactly(0, text.data(), text.size())) code = -1;
-  if (code == 0 && ReadRenameLog(text).Problem != TLogProblem::NotALog) {
-    text.resize(static_cast<std::size_t>(file.Size()));
-    if (!file.ReadExactly(0, text.data(), text.size())) code = -1;
+  if (const platform::ErrorCode code = file.Open(fullName); code != 0) {
+    Refuse("The undo log cannot be read: " + platform::ErrorText(code));
+    return false;
   }
-  if (code != 0) {
-    Refuse("The undo log cannot be read" +
-           (code == -1 ? std::string() : ": " + platform::ErrorText(code)));
+  // Any other file is not read whole: it may be a large one.
+  std::string text;
+  if (!ReadHead(file, kPeekBytes, text) ||
+      (ReadRenameLog(text).Problem != TLogProblem::NotALog && !ReadHead(file, file.Size(), text))) {
+    Refuse("The undo log cannot be read");
     return false;
   }
   log = ReadRenameLog(text);
@@ -74,21 +76,8 @@ int RunUndo(TRunSettings settings, const std::vector<std::string>& arguments) {
 
   TRenameLog undoLog;
   if (!LoadLog(settings.UndoLog, undoLog)) return kExitLogRefused;
-  TRenameLogWriter log;
-  if (!settings.RenameLog.empty() &&
-      !OpenRunLog(settings.RenameLog, settings.Preview, arguments, log)) {
-    return kExitLogRefused;
-  }
-  TDiskMover diskMover;
-  TPreviewMover previewMover;
-  TLoggingMover mover(settings.Preview ? static_cast<TFileMover&>(previewMover) : diskMover,
-                      log.IsOpen() ? &log : nullptr);
-  // A move back needs the file where the run left it. The move would fail
-  // without it anyway, except onto its own name, where it changes nothing.
-  const auto holds = [&](const std::string& name) {
-    return settings.Preview ? previewMover.Holds(name)
-                            : platform::IsAlreadyExists(platform::ProbeMoveTarget(name));
-  };
+  TRunMoves moves(settings.RenameLog, settings.Preview);
+  if (!moves.OpenLog(arguments)) return kExitLogRefused;
 
   if (undoLog.CutRecord) {
     WriteLine("The log ends inside its last record, whose move is not undone: " +
@@ -100,11 +89,14 @@ int RunUndo(TRunSettings settings, const std::vector<std::string>& arguments) {
   for (auto record = undoLog.Records.rbegin(); record != undoLog.Records.rend(); ++record) {
     WriteLine(record->NewName);
     WriteNow(" => " + record->OldName);
-    if (!holds(record->NewName) || !mover.Move(record->NewName, record->OldName)) {
+    // A move back needs the file where the run left it. The move would fail
+    // without it anyway, except onto its own name, where it changes nothing.
+    if (!moves.Holds(record->NewName) ||
+        !moves.Mover().Move(record->NewName, record->OldName)) {
       WriteNow(" (ERROR)");
     }
     WriteLine();
-    if (mover.LogFailed()) break;
+    if (moves.Mover().LogFailed()) break;
   }
-  return CloseRunLog(settings.RenameLog, log, mover);
+  return moves.Close();
 }

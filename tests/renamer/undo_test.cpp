@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "renamer/rename_log.h"
+#include "tests/renamer/rename_trees.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/mpeg_fixtures.h"
 #include "tests/support/run_process.h"
@@ -41,60 +42,9 @@ fixtures::ProcessResult Norvel(const std::vector<std::string>& arguments, const 
   return fixtures::RunProcess(NORVEL_EXECUTABLE, arguments, directory);
 }
 
-struct Case {
-  const char* name;
-  std::function<void(const fs::path&)> build;
-  std::vector<std::string> arguments;  // the mask is relative to the tree
-  bool posixOnly = false;
-};
-
-const Case kCases[] = {
-    {"two files want the same name",
-     [](const fs::path& d) {
-       TaggedFileAt(d / "a.mp3", "Band", "Song");
-       TaggedFileAt(d / "b.mp3", "Band", "Song");
-       TextFileAt(d / "c.mp3");
-     },
-     {"*.mp3"}},
-    {"a chain of names freed by earlier moves",
-     [](const fs::path& d) {
-       TaggedFileAt(d / "a.mp3", "", "z");  // a.mp3 -> z.mp3
-       TaggedFileAt(d / "b.mp3", "", "a");  // b.mp3 -> a.mp3, free by then
-       TaggedFileAt(d / "c.mp3", "", "d");  // fails: d.mp3 is still there
-       TaggedFileAt(d / "d.mp3", "", "y");
-     },
-     {"*.mp3"}},
-    {"nested folders with spaces removed and replaced",
-     [](const fs::path& d) {
-       TaggedFileAt(d / "one" / "a.mp3", "The Band", "First Song");
-       TaggedFileAt(d / "one" / "two" / "b.mp3", "The Band", "First Song");
-       TaggedFileAt(d / "three" / "c.mp3", "Other  Band", "Song & Dance");
-       TextFileAt(d / "three" / "d.mp3");
-     },
-     {"-S", "-R", "-U", "*.mp3"}},
-    {"a naming macro",
-     [](const fs::path& d) {
-       TaggedFileAt(d / "a.mp3", "The Band", "Song", 7);
-       TaggedFileAt(d / "b.mp3", "The Band", "Song", 8);
-       TaggedFileAt(d / "c.mp3", "The Band", "Song", 7);
-     },
-     {"-M#TR,R,2,0# #A,T# - #T,T#.mp3", "*.mp3"}},
-    {"a new name that differs only in case",
-     [](const fs::path& d) { TaggedFileAt(d / "band - song.mp3", "Band", "Song"); },
-     {"*.mp3"}},
-    {"names with tabs, line ends, backslashes and bytes outside UTF-8",
-     [](const fs::path& d) {
-       TaggedFileAt(d / "tab\there.mp3", "Line\nEnd", "Back\\slash");
-       TaggedFileAt(d / "odd \xFF\r.mp3", "Tab\tArtist", "x");
-       TaggedFileAt(d / "sub" / "new\nline.mp3", "", "\x01");
-     },
-     {"-S", "*.mp3"},
-     true},
-};
-
 TEST(Undo, RunLoggedThenUndoneLeavesTheTreeAsItWas) {
-  for (const Case& c : kCases) {
-    if (kWindows && c.posixOnly) continue;
+  int treesChanged = 0;
+  for (const TRenameTree& c : RenameTrees()) {
     SCOPED_TRACE(c.name);
     fixtures::TempDir temp;
     const fs::path root = fs::canonical(temp.path());
@@ -109,7 +59,7 @@ TEST(Undo, RunLoggedThenUndoneLeavesTheTreeAsItWas) {
     const auto run = Norvel(arguments, tree);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto renamed = Snapshot(tree);
-    ASSERT_NE(renamed, before) << run.output;
+    if (renamed != before) ++treesChanged;
 
     // The preview of the undo foresees it exactly and changes nothing.
     const auto preview = Norvel({"-N", "-Z" + log}, tree);
@@ -127,6 +77,9 @@ TEST(Undo, RunLoggedThenUndoneLeavesTheTreeAsItWas) {
     EXPECT_EQ(redo.exitCode, 0);
     EXPECT_EQ(Snapshot(tree), renamed);
   }
+  // Some trees hold no move that can succeed; the others must have moved
+  // files for the comparison to mean much.
+  EXPECT_GE(treesChanged, 5);
 }
 
 class UndoTest : public testing::Test {

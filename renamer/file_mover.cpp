@@ -1,6 +1,5 @@
 #include "renamer/file_mover.h"
 
-
 bool TDiskMover::Move(const std::string& from, const std::string& to) {
   return platform::MoveFileNoReplace(from, to) == 0;
 }

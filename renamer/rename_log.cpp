@@ -67,8 +67,8 @@ bool Unescape(std::string_view field, std::string& bytes, bool mayBeCut) {
       case 'x': {
         if (i + 4 > field.size()) {
           const std::string_view digits = field.substr(i + 2);
-          return mayBeCut && std::all_of(digits.begin(), digits.end(),
-                                         [](char h) { return HexValue(h) >= 0; });
+          return mayBeCut &&
+                 std::all_of(digits.begin(), digits.end(), [](char h) { return HexValue(h) >= 0; });
         }
         const int high = HexValue(field[i + 2]);
         const int low = HexValue(field[i + 3]);
@@ -77,8 +77,7 @@ bool Unescape(std::string_view field, std::string& bytes, bool mayBeCut) {
         i += 4;
         continue;
       }
-      default:
-        return false;
+      default: return false;
     }
     i += 2;
   }
@@ -124,10 +123,10 @@ std::string CutRecordText(std::string_view fragment, std::uint64_t number) {
   const std::string numberText = std::to_string(number);
   std::string oldName;
   std::string newName;
-  const bool readable =
-      fields.size() >= 2 && fields.size() <= 3 && fields[0] == numberText &&
-      Unescape(fields[1], oldName, fields.size() == 2) &&
-      (fields.size() == 2 || Unescape(fields[2], newName, true)) && !oldName.empty();
+  const bool readable = fields.size() >= 2 && fields.size() <= 3 && fields[0] == numberText &&
+                        Unescape(fields[1], oldName, fields.size() == 2) &&
+                        (fields.size() == 2 || Unescape(fields[2], newName, true)) &&
+                        !oldName.empty();
   if (!readable) return EscapeLogField(fragment);
   return fields.size() == 2 ? oldName : oldName + " => " + newName;
 }
@@ -186,9 +185,9 @@ bool UnescapeLogField(std::string_view field, std::string& bytes) {
 TLogHeader NewLogHeader(const std::vector<std::string>& arguments) {
   TLogHeader header;
   const platform::TLocalDateTime now = platform::LocalNow();
-  header.Time = std::to_string(now.Year) + "-" + TwoDigits(now.Month) + "-" +
-                TwoDigits(now.Day) + " " + TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) +
-                ":" + TwoDigits(now.Second);
+  header.Time = std::to_string(now.Year) + "-" + TwoDigits(now.Month) + "-" + TwoDigits(now.Day) +
+                " " + TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" +
+                TwoDigits(now.Second);
   // Quoted as the user would type it again; only a person reads it.
   header.CommandLine = "norvel";
   for (const std::string& argument : arguments) {

@@ -50,8 +50,7 @@ TLogHeader NewLogHeader(const std::vector<std::string>& arguments);
 
 // Each line with its line end.
 std::string LogHeaderLine(const TLogHeader& header);
-std::string LogRecordLine(std::uint64_t number, std::string_view oldName,
-                          std::string_view newName);
+std::string LogRecordLine(std::uint64_t number, std::string_view oldName, std::string_view newName);
 std::string LogEndLine(std::uint64_t recordCount);
 
 struct TLogRecord {

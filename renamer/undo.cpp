@@ -42,9 +42,7 @@ bool LoadLog(const std::string& fullName, TRenameLog& log) {
   }
   log = ReadRenameLog(text);
   switch (log.Problem) {
-    case TLogProblem::NotALog:
-      Refuse("This is not a Norvel rename log");
-      return false;
+    case TLogProblem::NotALog: Refuse("This is not a Norvel rename log"); return false;
     case TLogProblem::OtherVersion:
       Refuse("The log is of format version " + log.Version + "; this Norvel reads version " +
              std::to_string(kRenameLogVersion) + " only");
@@ -52,8 +50,7 @@ bool LoadLog(const std::string& fullName, TRenameLog& log) {
     case TLogProblem::Damaged:
       Refuse("The log is damaged at line " + std::to_string(log.DamagedLine));
       return false;
-    case TLogProblem::None:
-      break;
+    case TLogProblem::None: break;
   }
   // Names of one system mean other files, or nothing, on another.
   if (log.Header.System != platform::kNativePathStyle) {
@@ -83,16 +80,16 @@ int RunUndo(TRunSettings settings, const std::vector<std::string>& arguments) {
     WriteLine("The log ends inside its last record, whose move is not undone: " +
               *undoLog.CutRecord);
   } else if (!undoLog.Finished) {
-    WriteLine("The log has no end mark: its run was stopped, and the move it made last may be "
-              "missing from the log.");
+    WriteLine(
+        "The log has no end mark: its run was stopped, and the move it made last may be "
+        "missing from the log.");
   }
   for (auto record = undoLog.Records.rbegin(); record != undoLog.Records.rend(); ++record) {
     WriteLine(record->NewName);
     WriteNow(" => " + record->OldName);
     // A move back needs the file where the run left it. The move would fail
     // without it anyway, except onto its own name, where it changes nothing.
-    if (!moves.Holds(record->NewName) ||
-        !moves.Mover().Move(record->NewName, record->OldName)) {
+    if (!moves.Holds(record->NewName) || !moves.Mover().Move(record->NewName, record->OldName)) {
       WriteNow(" (ERROR)");
     }
     WriteLine();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,8 @@ TEST(Preview, ReportsExactlyWhatTheRealRunDoesAndChangesNothing) {
     const std::string previewLine =
         "Preview on: nothing is renamed" + std::string(platform::kLineEnd);
     ASSERT_NE(preview.output.find(previewLine), std::string::npos) << preview.output;
-    EXPECT_EQ(ReplaceAll(ReplaceAll(preview.output, previewLine, ""), previewed.string(), renamed.string()),
+    EXPECT_EQ(ReplaceAll(ReplaceAll(preview.output, previewLine, ""), previewed.string(),
+                         renamed.string()),
               real.output);
     EXPECT_EQ(preview.exitCode, real.exitCode);
     EXPECT_EQ(Snapshot(previewed), before);

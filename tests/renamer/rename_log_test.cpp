@@ -39,11 +39,12 @@ TEST(LogField, EveryNameComesBackByteForByte) {
       "/music/a.mp3",
       "/music/tab\there.mp3",
       "/music/two\nlines\r\n.mp3",
-      "C:\\MUSIC\\BAND - Song.mp3",  // a Windows name is all backslashes
-      "\\x41 \\t \\\\",              // escapes typed as text stay text
-      "/m/caf\xC3\xA9 \xF0\x9F\x8E\xB5.mp3",  // valid UTF-8 stays readable
-      "/m/caf\xE9.mp3",                      // Windows-1252, not UTF-8
-      "/m/\xC3 \xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \x80",  // cut, overlong, surrogate, past U+10FFFF, stray
+      "C:\\MUSIC\\BAND - Song.mp3",                           // a Windows name is all backslashes
+      "\\x41 \\t \\\\",                                       // escapes typed as text stay text
+      "/m/caf\xC3\xA9 \xF0\x9F\x8E\xB5.mp3",                  // valid UTF-8 stays readable
+      "/m/caf\xE9.mp3",                                       // Windows-1252, not UTF-8
+      "/m/\xC3 \xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \x80",  // cut, overlong, surrogate, past
+                                                              // U+10FFFF, stray
       "\x7F\x01\x1F",
       everyByte,
   };
@@ -62,12 +63,8 @@ TEST(LogField, SpellsEachAwkwardByteOneWay) {
     std::string name, field;
   };
   const Case kCases[] = {
-      {"a\tb", "a\\tb"},
-      {"a\nb\rc", "a\\nb\\rc"},
-      {"a\\b", "a\\\\b"},
-      {"\x01\x7F", "\\x01\\x7F"},
-      {"caf\xE9", "caf\\xE9"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"a\tb", "a\\tb"},          {"a\nb\rc", "a\\nb\\rc"}, {"a\\b", "a\\\\b"},
+      {"\x01\x7F", "\\x01\\x7F"}, {"caf\xE9", "caf\\xE9"},  {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"\0"s, "\\x00"},
   };
   for (const Case& c : kCases) {
@@ -136,13 +133,15 @@ TEST(ReadRenameLog, RefusesWhatItDoesNotKnowWithoutGuessing) {
       {"a text that only begins alike", "norvel rename log, version 1\n", TLogProblem::NotALog, 0},
       {"a later format", "norvel rename log\t2\twhatever comes\n", TLogProblem::OtherVersion, 0},
       {"version not a number", "norvel rename log\tone\tposix\tt\tc\n", TLogProblem::Damaged, 1},
-      {"version with a leading zero", "norvel rename log\t01\tposix\tt\tc\n", TLogProblem::Damaged, 1},
+      {"version with a leading zero", "norvel rename log\t01\tposix\tt\tc\n", TLogProblem::Damaged,
+       1},
       {"header without its line end", header.substr(0, header.size() - 1), TLogProblem::Damaged, 1},
       {"header short of a field", "norvel rename log\t1\tposix\tt\n", TLogProblem::Damaged, 1},
       {"unknown system", "norvel rename log\t1\tbeos\tt\tc\n", TLogProblem::Damaged, 1},
       {"line ends turned into CR LF", header.substr(0, header.size() - 1) + "\r\n" + one,
        TLogProblem::Damaged, 1},
-      {"a record left out", header + one + LogRecordLine(3, "/m/c", "/m/d"), TLogProblem::Damaged, 3},
+      {"a record left out", header + one + LogRecordLine(3, "/m/c", "/m/d"), TLogProblem::Damaged,
+       3},
       {"a record twice", header + one + one, TLogProblem::Damaged, 3},
       {"a record with a third name", header + "1\t/m/a\t/m/b\t/m/c\n", TLogProblem::Damaged, 2},
       {"a record without its new name", header + "1\t/m/a\n", TLogProblem::Damaged, 2},
@@ -152,8 +151,8 @@ TEST(ReadRenameLog, RefusesWhatItDoesNotKnowWithoutGuessing) {
       {"an empty line", header + "\n" + one, TLogProblem::Damaged, 2},
       {"an end mark with the wrong count", header + one + LogEndLine(2), TLogProblem::Damaged, 3},
       {"a record after the end mark", header + LogEndLine(0) + one, TLogProblem::Damaged, 3},
-      {"a cut line after the end mark", header + one + LogEndLine(1) + "2\t/m", TLogProblem::Damaged,
-       4},
+      {"a cut line after the end mark", header + one + LogEndLine(1) + "2\t/m",
+       TLogProblem::Damaged, 4},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -192,10 +191,10 @@ TEST(ReadRenameLog, TellsWhatCanBeReadOfACutRecord) {
   };
   const Case kCases[] = {
       {"1\t/m/a.mp3\t/m/THE B", "/m/a.mp3 => /m/THE B"},
-      {"1\t/m/a.mp3\t/m/caf\\x", "/m/a.mp3 => /m/caf"},      // inside an escape
-      {"1\t/m/a.mp3\t/m/caf\xC3", "/m/a.mp3 => /m/caf"},     // inside a UTF-8 sequence
+      {"1\t/m/a.mp3\t/m/caf\\x", "/m/a.mp3 => /m/caf"},   // inside an escape
+      {"1\t/m/a.mp3\t/m/caf\xC3", "/m/a.mp3 => /m/caf"},  // inside a UTF-8 sequence
       {"1\t/m/a.m", "/m/a.m"},
-      {"1", "1"},                                          // no name yet: the line as it stands
+      {"1", "1"},  // no name yet: the line as it stands
       {"\x01\x02garbage", "\\x01\\x02garbage"},
   };
   for (const Case& c : kCases) {

@@ -35,10 +35,13 @@ const std::string kBanner =
     "Project home: https://norvel.example.org/\n";
 
 // The expectations are written with '\n' and '/'.
-std::string Lines(const std::string& text) { return ReplaceAll(text, "\n", std::string(platform::kLineEnd)); }
+std::string Lines(const std::string& text) {
+  return ReplaceAll(text, "\n", std::string(platform::kLineEnd));
+}
 std::string P(const std::string& path) { return kWindows ? ReplaceAll(path, "/", "\\") : path; }
 
-fixtures::ProcessResult Norvel(const std::vector<std::string>& arguments, const fs::path& directory) {
+fixtures::ProcessResult Norvel(const std::vector<std::string>& arguments,
+                               const fs::path& directory) {
   return fixtures::RunProcess(NORVEL_EXECUTABLE, arguments, directory);
 }
 
@@ -68,7 +71,8 @@ TEST(Undo, RunLoggedThenUndoneLeavesTheTreeAsItWas) {
     EXPECT_EQ(undo.exitCode, 0);
     EXPECT_EQ(undo.output.find(" (ERROR)"), std::string::npos) << undo.output;
     EXPECT_EQ(Snapshot(tree), before);
-    const std::string previewLine = "Preview on: nothing is renamed" + std::string(platform::kLineEnd);
+    const std::string previewLine =
+        "Preview on: nothing is renamed" + std::string(platform::kLineEnd);
     const std::string redoLine = "Rename Log: " + redoLog + std::string(platform::kLineEnd);
     EXPECT_EQ(ReplaceAll(preview.output, previewLine, ""), ReplaceAll(undo.output, redoLine, ""));
 
@@ -96,7 +100,8 @@ class UndoTest : public testing::Test {
     const auto result = Run({"-L" + log, "*.mp3"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.output.ends_with(Lines(". No file was touched.\n"))) << result.output;
-    EXPECT_NE(result.output.find(Lines("Rename Log: " + D() + log + "\n\nThe rename log cannot be created: ")),
+    EXPECT_NE(result.output.find(
+                  Lines("Rename Log: " + D() + log + "\n\nThe rename log cannot be created: ")),
               std::string::npos)
         << result.output;
     EXPECT_TRUE(fs::exists(dir() / "a.mp3"));
@@ -112,10 +117,10 @@ TEST_F(UndoTest, ReportsEachRecordLastFirstAndFailsOnlyWhereTheTreeChanged) {
   TaggedFileAt(dir() / "b.mp3", "B", "Two");
   TaggedFileAt(dir() / "c.mp3", "C", "Three");
   const auto run = Run({"-Lrun.log", "*.mp3"});
-  EXPECT_EQ(run.output, Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\nRename Log: " + Log() +
-                              "\n\n" + D() + "a.mp3\n => " + D() + "A - One.mp3\n" + D() +
-                              "b.mp3\n => " + D() + "B - Two.mp3\n" + D() + "c.mp3\n => " + D() +
-                              "C - Three.mp3\n\n"));
+  EXPECT_EQ(run.output,
+            Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\nRename Log: " + Log() + "\n\n" +
+                  D() + "a.mp3\n => " + D() + "A - One.mp3\n" + D() + "b.mp3\n => " + D() +
+                  "B - Two.mp3\n" + D() + "c.mp3\n => " + D() + "C - Three.mp3\n\n"));
 
   // One renamed file is gone, another one's old name taken by a new file.
   fs::remove(dir() / "B - Two.mp3");
@@ -141,9 +146,9 @@ TEST_F(UndoTest, PreviewWritesNoLogAndShowsItsNameBetweenThePreviewAndTheMacro) 
   TaggedFileAt(dir() / "a.mp3", "Band", "Song");
   const auto result = Run({"-M#A,T#.mp3", "-Lrun.log", "-N", "*.mp3"});
   EXPECT_EQ(result.output,
-            Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\nPreview on: nothing is renamed\n" +
-                  "Rename Log: " + Log() + "\nRename Macro: #A,T#.MP3\n\n" + D() + "a.mp3\n => " +
-                  D() + "Band.MP3\n\n"));
+            Lines(kBanner + "Loading File Mask: " + D() +
+                  "*.mp3\nPreview on: nothing is renamed\n" + "Rename Log: " + Log() +
+                  "\nRename Macro: #A,T#.MP3\n\n" + D() + "a.mp3\n => " + D() + "Band.MP3\n\n"));
   EXPECT_FALSE(fs::exists(Log()));
   EXPECT_TRUE(fs::exists(dir() / "a.mp3"));
 }
@@ -160,7 +165,8 @@ TEST_F(UndoTest, ExistingLogNameIsRefusedBeforeAnyFileIsTouched) {
   // The preview foresees the refusal.
   const auto preview = Run({"-N", "-Lrun.log", "*.mp3"});
   EXPECT_EQ(preview.output,
-            Lines(kBanner + ReplaceAll(expected, "Rename Log", "Preview on: nothing is renamed\nRename Log")));
+            Lines(kBanner + ReplaceAll(expected, "Rename Log",
+                                       "Preview on: nothing is renamed\nRename Log")));
   EXPECT_EQ(preview.exitCode, 1);
   EXPECT_EQ(fixtures::ReadWholeFile(Log()), "an older log");
   EXPECT_TRUE(fs::exists(dir() / "a.mp3"));
@@ -196,12 +202,14 @@ TEST_F(UndoTest, LogThatCannotBeTrustedIsRefusedBeforeAnyFileIsTouched) {
   };
   const Case kCases[] = {
       {"ID3 not a log", "This is not a Norvel rename log"},
-      {"norvel rename log\t3\tposix\n" + record, "The log is of format version 3; this Norvel reads version 1 only"},
+      {"norvel rename log\t3\tposix\n" + record,
+       "The log is of format version 3; this Norvel reads version 1 only"},
       {good + "1\t" + D() + "a.mp3\n" + record, "The log is damaged at line 2"},
       {good + record + "end\t7\n", "The log is damaged at line 3"},
       {LogHeaderLine(foreign) + record,
-       kWindows ? "The log was written on a POSIX system, and only Norvel on a POSIX system can undo it"
-                : "The log was written on Windows, and only Norvel on Windows can undo it"},
+       kWindows
+           ? "The log was written on a POSIX system, and only Norvel on a POSIX system can undo it"
+           : "The log was written on Windows, and only Norvel on Windows can undo it"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.message);
@@ -221,17 +229,15 @@ TEST_F(UndoTest, LogCutInsideARecordIsUndoneUpToItsLastCompleteRecord) {
   TaggedFileAt(dir() / "A - One.mp3", "A", "One");
   TaggedFileAt(dir() / "B - Two.mp3", "B", "Two");
   TLogHeader header;
-  fixtures::WriteFile(Log(), LogHeaderLine(header) +
-                                 LogRecordLine(1, D() + "a.mp3", D() + "A - One.mp3") +
-                                 LogRecordLine(2, D() + "b.mp3", D() + "B - Two.mp3") + "3\t" +
-                                 EscapeLogField(D() + "c.mp3") + "\t" +
-                                 EscapeLogField(D() + "C - Th"));
+  fixtures::WriteFile(Log(),
+                      LogHeaderLine(header) + LogRecordLine(1, D() + "a.mp3", D() + "A - One.mp3") +
+                          LogRecordLine(2, D() + "b.mp3", D() + "B - Two.mp3") + "3\t" +
+                          EscapeLogField(D() + "c.mp3") + "\t" + EscapeLogField(D() + "C - Th"));
   const auto result = Run({"-Zrun.log"});
-  EXPECT_EQ(result.output,
-            Lines(kBanner + "Undo Log: " + Log() + "\n\n" +
-                  "The log ends inside its last record, whose move is not undone: " + D() +
-                  "c.mp3 => " + D() + "C - Th\n" + D() + "B - Two.mp3\n => " + D() + "b.mp3\n" +
-                  D() + "A - One.mp3\n => " + D() + "a.mp3\n\n"));
+  EXPECT_EQ(result.output, Lines(kBanner + "Undo Log: " + Log() + "\n\n" +
+                                 "The log ends inside its last record, whose move is not undone: " +
+                                 D() + "c.mp3 => " + D() + "C - Th\n" + D() + "B - Two.mp3\n => " +
+                                 D() + "b.mp3\n" + D() + "A - One.mp3\n => " + D() + "a.mp3\n\n"));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(fs::exists(dir() / "a.mp3"));
   EXPECT_TRUE(fs::exists(dir() / "b.mp3"));
@@ -243,7 +249,8 @@ TEST_F(UndoTest, RunKilledPartWayIsUndoneCompletelyFromItsLog) {
   for (int i = 0; i < kFiles; ++i) {
     const std::string number = std::to_string(10000 + i).substr(1);
     fixtures::Tag tag = fixtures::Titled("Song " + number, "The Band");
-    fixtures::WriteFile(dir() / "corpus" / ("track" + number + ".mp3"), fixtures::TaggedFile(tag, 3));
+    fixtures::WriteFile(dir() / "corpus" / ("track" + number + ".mp3"),
+                        fixtures::TaggedFile(tag, 3));
   }
   const auto before = Snapshot(dir() / "corpus");
   {
@@ -282,11 +289,11 @@ TEST_F(UndoTest, LogWriteFailureStopsTheRunAndNamesTheUnloggedMove) {
   }
   // A file size limit makes the log's writes fail after a few records; the
   // signal that would kill the program for it is ignored.
-  const auto result = fixtures::RunProcess(
-      "/bin/sh",
-      {"-c", "ulimit -f 1 && trap '' XFSZ && exec \"$0\" \"$@\" 2>err.txt", NORVEL_EXECUTABLE,
-       "-Lrun.log", "*.mp3"},
-      dir());
+  const auto result =
+      fixtures::RunProcess("/bin/sh",
+                           {"-c", "ulimit -f 1 && trap '' XFSZ && exec \"$0\" \"$@\" 2>err.txt",
+                            NORVEL_EXECUTABLE, "-Lrun.log", "*.mp3"},
+                           dir());
   EXPECT_EQ(result.exitCode, 2);
   const TRenameLog log = ReadRenameLog(fixtures::ReadWholeFile(Log()));
   ASSERT_EQ(log.Problem, TLogProblem::None);
@@ -302,8 +309,8 @@ TEST_F(UndoTest, LogWriteFailureStopsTheRunAndNamesTheUnloggedMove) {
     EXPECT_EQ(fs::exists(dir() / ("THE BAND - Song " + number + ".mp3")), i < moved) << number;
   }
   EXPECT_EQ(fixtures::ReadWholeFile(dir() / "err.txt"),
-            "norvel: cannot write to the rename log " + Log() + ": File too large. " + D() + "track" +
-                unlogged + ".mp3 was moved to " + D() + "THE BAND - Song " + unlogged +
+            "norvel: cannot write to the rename log " + Log() + ": File too large. " + D() +
+                "track" + unlogged + ".mp3 was moved to " + D() + "THE BAND - Song " + unlogged +
                 ".mp3, but the log does not say so. The run stops here.\n");
   // The report ends with that move: no later file is even analysed.
   EXPECT_TRUE(result.output.ends_with(" => " + D() + "THE BAND - Song " + unlogged + ".mp3\n"))

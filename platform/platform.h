@@ -153,6 +153,36 @@ class ReadOnlyFile {
   std::uint16_t attributes_ = 0;
 };
 
+// A file made for writing where its name is free, as a log that must
+// never replace anything. Closed by the destructor on every path.
+class WriteOnlyFile {
+ public:
+  WriteOnlyFile() = default;
+  ~WriteOnlyFile() { Close(); }
+  WriteOnlyFile(const WriteOnlyFile&) = delete;
+  WriteOnlyFile& operator=(const WriteOnlyFile&) = delete;
+
+  // Fails with IsAlreadyExists when anything has that name already, a link
+  // to nowhere included.
+  ErrorCode CreateNew(const std::string& name);
+  // All of `bytes`, handed to the system at once: nothing waits in a buffer
+  // of the process.
+  ErrorCode Write(std::string_view bytes);
+  // Everything written reaches the disk, and so does the file's entry in its
+  // folder.
+  ErrorCode Sync();
+  void Close();
+  bool IsOpen() const { return handle_ != kNoHandle; }
+
+ private:
+  static constexpr std::intptr_t kNoHandle = -1;
+  std::intptr_t handle_ = kNoHandle;
+  std::string name_;
+};
+
+// An error code in the system's words, for a message.
+std::string ErrorText(ErrorCode code);
+
 // ---------------------------------------------------------------------------
 // Window messages: lets a caller with windows stay responsive during long
 // scans. Empties the calling thread's queue or stops at a quit message.
@@ -196,6 +226,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 void Write(std::string_view text);
 void Flush();
 inline constexpr int kOutputFailedExitCode = 2;
+// Standard error, written at once; nothing more is tried when it fails.
+void WriteError(std::string_view text);
 // True when a person watches standard output as it is written (a terminal
 // or console), so that partial lines are worth showing at once.
 bool StandardOutputIsTerminal();

@@ -134,9 +134,7 @@ void DescribeEntry(int directory, const struct dirent& entry, TSearchRec& record
   std::string message = "norvel: cannot write to standard output: ";
   message += std::strerror(code);
   message += '\n';
-  // Nothing more can be said if standard error fails as well.
-  [[maybe_unused]] const ssize_t ignored =
-      ::write(STDERR_FILENO, message.data(), message.size());
+  WriteError(message);
   _exit(kOutputFailedExitCode);
 }
 
@@ -404,6 +402,53 @@ std::int64_t ReadOnlyFile::ReadAt(std::int64_t position, void* buffer,
   }
 }
 
+ErrorCode WriteOnlyFile::CreateNew(const std::string& name) {
+  Close();
+  // O_EXCL also refuses a link, even one to nowhere: nothing is written
+  // through a name that was there before.
+  const int handle =
+      ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (handle < 0) return errno;
+  handle_ = handle;
+  name_ = name;
+  return 0;
+}
+
+ErrorCode WriteOnlyFile::Write(std::string_view bytes) {
+  if (!IsOpen()) return EBADF;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+ErrorCode WriteOnlyFile::Sync() {
+  if (!IsOpen()) return EBADF;
+  if (fsync(static_cast<int>(handle_)) != 0) return errno;
+  // A new file's name lives in its folder, which needs its own sync.
+  const std::string_view folderPart = DirectoryPart(name_, PathStyle::Posix);
+  const std::string folder = folderPart.empty() ? "." : std::string(folderPart);
+  const int folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderHandle < 0) return errno;
+  const ErrorCode code = fsync(folderHandle) == 0 ? 0 : errno;
+  ::close(folderHandle);
+  return code;
+}
+
+void WriteOnlyFile::Close() {
+  if (handle_ == kNoHandle) return;
+  ::close(static_cast<int>(handle_));
+  handle_ = kNoHandle;
+}
+
+std::string ErrorText(ErrorCode code) { return std::strerror(code); }
+
 // ---------------------------------------------------------------------------
 // Window messages: a console process on POSIX has none.
 
@@ -477,6 +522,15 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 void Write(std::string_view text) { Output().Append(text); }
 
 void Flush() { Output().Flush(); }
+
+void WriteError(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
 
 bool StandardOutputIsTerminal() {
   static const bool terminal = isatty(STDOUT_FILENO) == 1;

@@ -26,9 +26,9 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-// Length of the valid UTF-8 sequence starting at text[i], 0 when there is
-// none (overlong forms, surrogates and codes past U+10FFFF are invalid).
-std::size_t ValidSequenceLength(std::string_view text, std::size_t i) {
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
   const std::uint8_t lead = byte(i);
   std::size_t length;
@@ -54,8 +54,6 @@ std::size_t ValidSequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
-}  // namespace
-
 std::string RepairUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -65,7 +63,7 @@ std::string RepairUtf8(std::string_view text) {
       out += text[i++];
       continue;
     }
-    if (const std::size_t length = ValidSequenceLength(text, i)) {
+    if (const std::size_t length = Utf8SequenceLength(text, i)) {
       out.append(text, i, length);
       i += length;
       continue;

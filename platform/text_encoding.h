@@ -11,6 +11,11 @@ namespace platform {
 // Windows-1252 and written as UTF-8 (its five undefined codes as U+FFFD).
 std::string RepairUtf8(std::string_view text);
 
+// Length of the multi-byte UTF-8 sequence that starts at text[i] (2 to 4);
+// 0 where none does: an ASCII byte, a stray or missing continuation byte, an
+// overlong form, a surrogate or a code past U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+
 // A new file name as the file system of this build wants it.
 std::string ToFileSystemName(std::string_view text);
 

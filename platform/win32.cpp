@@ -388,6 +388,71 @@ std::int64_t ReadOnlyFile::ReadAt(std::int64_t position, void* buffer,
 }
 
 // ---------------------------------------------------------------------------
+// The rename log: a file written where its name is free, error texts and
+// standard error for its messages.
+
+ErrorCode WriteOnlyFile::CreateNew(const std::string& name) {
+  Close();
+  // CREATE_NEW fails on any existing name; other readers may look on.
+  const HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  name_ = name;
+  return 0;
+}
+
+ErrorCode WriteOnlyFile::Write(std::string_view bytes) {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, nullptr)) {
+      return static_cast<ErrorCode>(GetLastError());
+    }
+    if (written == 0) return ERROR_WRITE_FAULT;
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+// The file's folder entry is flushed with the file itself.
+ErrorCode WriteOnlyFile::Sync() {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  return FlushFileBuffers(AsHandle(handle_)) ? 0 : static_cast<ErrorCode>(GetLastError());
+}
+
+void WriteOnlyFile::Close() {
+  if (handle_ == kNoHandle) return;
+  CloseHandle(AsHandle(handle_));
+  handle_ = kNoHandle;
+}
+
+void WriteError(std::string_view text) {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  while (!text.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(error, text.data(), chunk, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
+  }
+}
+
+std::string ErrorText(ErrorCode code) {
+  char text[512];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, static_cast<DWORD>(code), 0, text, sizeof(text),
+                                nullptr);
+  // The system's texts end in a full stop and a line end.
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                        text[length - 1] == '.' || text[length - 1] == ' ')) {
+    --length;
+  }
+  if (length == 0) return "error " + std::to_string(static_cast<unsigned long>(code));
+  return std::string(text, length);
+}
+
+// ---------------------------------------------------------------------------
 // Window messages.
 
 void PumpMessages() {

@@ -14,29 +14,13 @@
 #include "renamer/file_mover.h"
 #include "renamer/messages.h"
 #include "renamer/new_name.h"
+#include "renamer/report.h"
+#include "renamer/run_moves.h"
+#include "renamer/undo.h"
 
 namespace {
 
 constexpr platform::PathStyle kStyle = platform::kNativePathStyle;
-
-void WriteLine(std::string_view text = {}) {
-  platform::Write(text);
-  platform::Write(platform::kLineEnd);
-}
-
-// A file's name stays on screen while the file is analysed. Where nobody
-// watches (a file, a pipe) the flush would only cost a write per file.
-void WriteProgress(std::string_view text) {
-  platform::Write(text);
-  if (platform::StandardOutputIsTerminal()) platform::Flush();
-}
-
-// The new name goes out before the move is tried and " (ERROR)" right after
-// it fails, so that the report tells what happened whatever ends the run.
-void WriteNow(std::string_view text) {
-  platform::Write(text);
-  platform::Flush();
-}
 
 void WriteHelp() {
   platform::Write(HelpText(kStyle, platform::kLineEnd));
@@ -92,6 +76,7 @@ void WriteOptionLines(const TRunSettings& settings) {
   if (settings.RemoveSpaces) WriteLine("RemoveSpaces on");
   if (settings.ReadId3v2) WriteLine("ID3v2 tags on");
   if (settings.Preview) WriteLine("Preview on: nothing is renamed");
+  if (!settings.RenameLog.empty()) WriteLine("Rename Log: " + settings.RenameLog);
   if (!settings.RenameMacro.empty()) WriteLine("Rename Macro: " + settings.RenameMacro);
   WriteLine();
 }
@@ -114,10 +99,8 @@ void RenameTaggedFile(const std::string& fullName, const TMPEGAudio& audio,
   WriteLine();
 }
 
-void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& settings) {
-  TDiskMover diskMover;
-  TPreviewMover previewMover;
-  TFileMover& mover = settings.Preview ? static_cast<TFileMover&>(previewMover) : diskMover;
+void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& settings,
+                  TLoggingMover& mover) {
   // Heap-held: the record carries a full path buffer.
   auto audio = std::make_unique<TMPEGAudio>();
   audio->OnLoadError = nullptr;  // a failed analysis is not retried
@@ -132,8 +115,32 @@ void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& 
       WriteLine(" ... NO MPEG HEADER");
     } else {
       RenameTaggedFile(fullName, *audio, settings, mover);
+      if (mover.LogFailed()) return;
     }
   }
+}
+
+int RenameFiles(TRunSettings settings, const std::vector<std::string>& arguments) {
+  settings.FileMask = platform::FullPathName(settings.FileMask);
+  WriteLine("Loading File Mask: " + settings.FileMask);
+  // Items of a rename macro are written between '#': '%' is common in
+  // file names.
+  MacroDefinitions.Delimiter = '#';
+  const std::string searchDir(platform::DirectoryPart(settings.FileMask, kStyle));
+  const std::vector<std::string> fileList = CollectFileNames(settings, searchDir);
+  if (!settings.RenameLog.empty()) settings.RenameLog = platform::FullPathName(settings.RenameLog);
+  WriteOptionLines(settings);
+
+  // Made after the listing, so that a log in the searched folder is not
+  // taken for one of the files.
+  TRunMoves moves(settings.RenameLog, settings.Preview);
+  if (!moves.OpenLog(arguments)) return kExitLogRefused;
+  if (fileList.empty()) {
+    WriteLine("File not found.");
+  } else {
+    ProcessFiles(fileList, settings, moves.Mover());
+  }
+  return moves.Close();
 }
 
 }  // namespace
@@ -156,22 +163,12 @@ int RunNorvel(const std::vector<std::string>& arguments) {
     WriteHelp();
   } else if (settings.ShowVersion) {
     platform::Write(VersionText(platform::kLineEnd));
+  } else if (!settings.UndoLog.empty()) {
+    if (const int exitCode = RunUndo(settings, arguments); exitCode != kExitOk) return exitCode;
   } else if (settings.FileMask.empty()) {
     WriteLine("FileMask missing");
-  } else {
-    settings.FileMask = platform::FullPathName(settings.FileMask);
-    WriteLine("Loading File Mask: " + settings.FileMask);
-    // Items of a rename macro are written between '#': '%' is common in
-    // file names.
-    MacroDefinitions.Delimiter = '#';
-    const std::string searchDir(platform::DirectoryPart(settings.FileMask, kStyle));
-    const std::vector<std::string> fileList = CollectFileNames(settings, searchDir);
-    WriteOptionLines(settings);
-    if (fileList.empty()) {
-      WriteLine("File not found.");
-    } else {
-      ProcessFiles(fileList, settings);
-    }
+  } else if (const int exitCode = RenameFiles(settings, arguments); exitCode != kExitOk) {
+    return exitCode;
   }
   WriteLine();
   return kExitOk;

@@ -1,7 +1,5 @@
 #include "renamer/file_mover.h"
 
-#include "platform/platform.h"
-
 bool TDiskMover::Move(const std::string& from, const std::string& to) {
   return platform::MoveFileNoReplace(from, to) == 0;
 }
@@ -20,5 +18,25 @@ bool TPreviewMover::Move(const std::string& from, const std::string& to) {
   taken_.insert(toKey);
   taken_.erase(fromKey);
   freed_.insert(fromKey);
+  return true;
+}
+
+bool TPreviewMover::Holds(const std::string& name) {
+  const std::string key = platform::FileNameKey(name);
+  if (taken_.contains(key)) return true;
+  if (freed_.contains(key)) return false;
+  return platform::IsAlreadyExists(platform::ProbeMoveTarget(name));
+}
+
+bool TLoggingMover::Move(const std::string& from, const std::string& to) {
+  // Past a missing record nothing more is moved, whatever the caller does.
+  if (logError_ != 0) return false;
+  if (!mover_.Move(from, to)) return false;
+  if (!log_.IsOpen()) return true;
+  logError_ = log_.Append(from, to);
+  if (logError_ != 0) {
+    unloggedFrom_ = from;
+    unloggedTo_ = to;
+  }
   return true;
 }

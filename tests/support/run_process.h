@@ -1,6 +1,7 @@
 // Runs a program to its end and captures its standard output.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,25 @@ ProcessResult RunProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory,
                          int timeoutSeconds = 60);
+
+// A program started without waiting for it. Its standard output goes into a
+// pipe that nobody reads: once the pipe is full, the program waits in its
+// next write until it is killed.
+class StalledProcess {
+ public:
+  StalledProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& workingDirectory);
+  ~StalledProcess();  // kills the program if it still runs
+  StalledProcess(const StalledProcess&) = delete;
+  StalledProcess& operator=(const StalledProcess&) = delete;
+
+  // Ends the program at once, as SIGKILL does, and waits until it is gone.
+  void Kill();
+
+ private:
+  std::intptr_t process_ = -1;
+  std::intptr_t pipe_ = -1;
+};
 
 // Makes a named pipe (FIFO) at `path`; false where the system has none.
 bool MakeFifo(const std::filesystem::path& path);

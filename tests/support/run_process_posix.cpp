@@ -12,9 +12,12 @@
 
 namespace fixtures {
 
-ProcessResult RunProcess(const std::filesystem::path& program,
-                         const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingDirectory, int timeoutSeconds) {
+namespace {
+
+// Starts `program` in `workingDirectory`, standard input from /dev/null and
+// standard output into a pipe whose read end `output` receives.
+pid_t Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            const std::filesystem::path& workingDirectory, int& output) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
@@ -36,6 +39,17 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     _exit(127);
   }
   close(pipeFds[1]);
+  output = pipeFds[0];
+  return pid;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingDirectory, int timeoutSeconds) {
+  int output = -1;
+  const pid_t pid = Start(program, arguments, workingDirectory, output);
 
   ProcessResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -47,17 +61,36 @@ ProcessResult RunProcess(const std::filesystem::path& program,
       kill(pid, SIGKILL);
       break;
     }
-    pollfd watch{pipeFds[0], POLLIN, 0};
+    pollfd watch{output, POLLIN, 0};
     if (poll(&watch, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    const ssize_t got = read(output, buffer, sizeof buffer);
     if (got <= 0) break;
     result.output.append(buffer, static_cast<std::size_t>(got));
   }
-  close(pipeFds[0]);
+  close(output);
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+StalledProcess::StalledProcess(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments,
+                               const std::filesystem::path& workingDirectory) {
+  int output = -1;
+  process_ = Start(program, arguments, workingDirectory, output);
+  pipe_ = output;
+}
+
+StalledProcess::~StalledProcess() { Kill(); }
+
+void StalledProcess::Kill() {
+  if (process_ < 0) return;
+  kill(static_cast<pid_t>(process_), SIGKILL);
+  int status = 0;
+  waitpid(static_cast<pid_t>(process_), &status, 0);
+  close(static_cast<int>(pipe_));
+  process_ = -1;
 }
 
 bool MakeFifo(const std::filesystem::path& path) { return mkfifo(path.c_str(), 0600) == 0; }

@@ -27,15 +27,15 @@ std::string FullPath(const std::filesystem::path& path) {
   return length > 0 && length < sizeof(full) ? std::string(full, length) : text;
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::filesystem::path& program,
-                         const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingDirectory, int timeoutSeconds) {
+// Starts `program` in `workingDirectory`, standard input from NUL and
+// standard output into a pipe whose read end `output` receives.
+HANDLE Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+             const std::filesystem::path& workingDirectory, HANDLE& output) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) throw std::runtime_error("pipe failed");
+  // As large as a POSIX pipe, so that a program nobody reads stalls as far in.
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 65536)) throw std::runtime_error("pipe failed");
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   const HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inherit, OPEN_EXISTING, 0, nullptr);
@@ -60,6 +60,17 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     throw std::runtime_error("CreateProcessA failed: " + std::to_string(GetLastError()));
   }
   CloseHandle(process.hThread);
+  output = readEnd;
+  return process.hProcess;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingDirectory, int timeoutSeconds) {
+  HANDLE readEnd = nullptr;
+  const HANDLE process = Start(program, arguments, workingDirectory, readEnd);
 
   ProcessResult result;
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds) * 1000;
@@ -69,14 +80,14 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr)) break;  // closed
     if (waiting == 0) {
       if (GetTickCount64() >= deadline) {
-        TerminateProcess(process.hProcess, 1);
+        TerminateProcess(process, 1);
         break;
       }
       // Nothing to read yet: wait a moment for the child, not for the pipe,
       // so that the timeout holds.
-      WaitForSingleObject(process.hProcess, 10);
+      WaitForSingleObject(process, 10);
       DWORD exitCode = STILL_ACTIVE;
-      GetExitCodeProcess(process.hProcess, &exitCode);
+      GetExitCodeProcess(process, &exitCode);
       if (exitCode != STILL_ACTIVE) {
         // Take what is left; the write end closed with the child.
         PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr);
@@ -89,12 +100,32 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     result.output.append(buffer, got);
   }
   CloseHandle(readEnd);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  WaitForSingleObject(process, INFINITE);
   DWORD exitCode = 0;
-  result.exitCode = GetExitCodeProcess(process.hProcess, &exitCode) ? static_cast<int>(exitCode)
+  result.exitCode = GetExitCodeProcess(process, &exitCode) ? static_cast<int>(exitCode)
                                                                     : -1;
-  CloseHandle(process.hProcess);
+  CloseHandle(process);
   return result;
+}
+
+StalledProcess::StalledProcess(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments,
+                               const std::filesystem::path& workingDirectory) {
+  HANDLE output = nullptr;
+  process_ = reinterpret_cast<std::intptr_t>(Start(program, arguments, workingDirectory, output));
+  pipe_ = reinterpret_cast<std::intptr_t>(output);
+}
+
+StalledProcess::~StalledProcess() { Kill(); }
+
+void StalledProcess::Kill() {
+  if (process_ == -1) return;
+  const HANDLE process = reinterpret_cast<HANDLE>(process_);
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, INFINITE);
+  CloseHandle(process);
+  CloseHandle(reinterpret_cast<HANDLE>(pipe_));
+  process_ = -1;
 }
 
 bool MakeFifo(const std::filesystem::path&) { return false; }

@@ -1,0 +1,45 @@
+#include "tests/support/file_tree.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/mpeg_fixtures.h"
+
+namespace fixtures {
+
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
+  std::map<std::string, std::string> snapshot;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    std::ostringstream facts;
+    facts << static_cast<int>(entry.symlink_status().type()) << ' '
+          << static_cast<int>(entry.symlink_status().permissions()) << ' ';
+    if (entry.is_regular_file()) facts << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+    snapshot[std::filesystem::relative(entry.path(), root).string()] = facts.str();
+  }
+  return snapshot;
+}
+
+void TaggedFileAt(const std::filesystem::path& file, const std::string& artist,
+                  const std::string& title, int track) {
+  Tag tag;
+  tag.artist = artist;
+  tag.title = title;
+  tag.track = track;
+  std::filesystem::create_directories(file.parent_path());
+  WriteFile(file, TaggedFile(tag));
+}
+
+void TextFileAt(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  WriteFile(file, Bytes(300, 'x'));
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace fixtures

@@ -19,12 +19,13 @@ std::string Hex(std::string_view bytes) {
   return text;
 }
 
+struct RepairCase {
+  const char* what;
+  std::string text, expected;
+};
+
 TEST(RepairUtf8, KeepsValidUtf8AndReadsOtherBytesAsWindows1252) {
-  struct Case {
-    const char* what;
-    std::string text, expected;
-  };
-  const Case kCases[] = {
+  const RepairCase kCases[] = {
       {"ASCII", "Band - Song", "Band - Song"},
       {"two-byte sequence", "caf\xC3\xA9", "caf\xC3\xA9"},
       {"three-byte sequence", "\xE6\x97\xA5", "\xE6\x97\xA5"},
@@ -38,7 +39,7 @@ TEST(RepairUtf8, KeepsValidUtf8AndReadsOtherBytesAsWindows1252) {
       {"cut-off sequence at the end", "a\xE6\x97", "a\xC3\xA6\xE2\x80\x94"},
       {"mixed", "\xE9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
   };
-  for (const Case& c : kCases) {
+  for (const RepairCase& c : kCases) {
     EXPECT_EQ(Hex(RepairUtf8(c.text)), Hex(c.expected)) << c.what;
   }
 }
@@ -52,11 +53,7 @@ const TCodePage kDoubleByte{
     [](std::string_view run, std::string& out) { out += "<" + Hex(run) + ">"; }};
 
 TEST(RepairUtf8, HandsWholeRunsOfWholeCharactersToTheCodePage) {
-  struct Case {
-    const char* what;
-    std::string text, expected;
-  };
-  const Case kCases[] = {
+  const RepairCase kCases[] = {
       {"a run of two characters", "a\x93\xFA\x8C\xEA" "b", "a<93 FA 8C EA >b"},
       {"ASCII trail byte stays with its lead", "\x93\xFA\x96\x7B!", "<93 FA 96 7B >!"},
       {"UTF-8 between runs", "\x93\xFA\xC3\xA9\x96\x7B", "<93 FA >\xC3\xA9<96 7B >"},
@@ -64,7 +61,7 @@ TEST(RepairUtf8, HandsWholeRunsOfWholeCharactersToTheCodePage) {
       {"lead byte at the end", "x\x93", "x<93 >"},
       {"nothing to convert", "\xE6\x97\xA5", "\xE6\x97\xA5"},
   };
-  for (const Case& c : kCases) {
+  for (const RepairCase& c : kCases) {
     EXPECT_EQ(RepairUtf8(c.text, kDoubleByte), c.expected) << c.what;
   }
 }

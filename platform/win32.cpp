@@ -241,7 +241,8 @@ void FlushAtExit() {
 
 std::wstring LocaleText(LCTYPE type) {
   wchar_t text[128];
-  const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, std::size(text));
+  const int length =
+      GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, static_cast<int>(std::size(text)));
   return length > 1 ? std::wstring(text, static_cast<std::size_t>(length - 1)) : std::wstring();
 }
 
@@ -371,8 +372,8 @@ std::string VolumeLabel(char driveLetter) {
   const wchar_t root[] = {static_cast<wchar_t>(static_cast<unsigned char>(driveLetter)), L':',
                           L'\\', L'\0'};
   wchar_t label[MAX_PATH + 1] = {};
-  if (!GetVolumeInformationW(root, label, std::size(label), nullptr, nullptr, nullptr, nullptr,
-                             0)) {
+  if (!GetVolumeInformationW(root, label, static_cast<DWORD>(std::size(label)), nullptr, nullptr,
+                             nullptr, nullptr, 0)) {
     return std::string();
   }
   return Narrow(std::wstring_view(label, wcsnlen(label, std::size(label))));
@@ -573,7 +574,7 @@ std::string FormatShortDate(const TLocalDateTime& value) {
   wchar_t text[256];
   const int length = GetDateFormatW(LOCALE_USER_DEFAULT, format.empty() ? DATE_SHORTDATE : 0,
                                     &time, format.empty() ? nullptr : format.c_str(), text,
-                                    std::size(text));
+                                    static_cast<int>(std::size(text)));
   if (length > 1) return Narrow(std::wstring_view(text, static_cast<std::size_t>(length - 1)));
   // A date the system refuses (before 1601) still shows as a date.
   return std::to_string(value.Year) + "-" + TwoDigits(value.Month) + "-" + TwoDigits(value.Day);
@@ -584,7 +585,8 @@ std::string FormatLongTime(const TLocalDateTime& value) {
   const std::wstring& format = Formats().LongTime;
   wchar_t text[256];
   int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time,
-                              format.empty() ? nullptr : format.c_str(), text, std::size(text));
+                              format.empty() ? nullptr : format.c_str(), text,
+                              static_cast<int>(std::size(text)));
   if (length <= 1) {
     // The time of day alone matters; the system may refuse the date part.
     time.wYear = 2000;
@@ -592,7 +594,8 @@ std::string FormatLongTime(const TLocalDateTime& value) {
     time.wDay = 1;
     time.wDayOfWeek = 6;
     length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time,
-                            format.empty() ? nullptr : format.c_str(), text, std::size(text));
+                            format.empty() ? nullptr : format.c_str(), text,
+                            static_cast<int>(std::size(text)));
   }
   if (length > 1) return Narrow(std::wstring_view(text, static_cast<std::size_t>(length - 1)));
   const std::string& separator = Locale().TimeSeparator;

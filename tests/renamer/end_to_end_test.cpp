@@ -256,7 +256,8 @@ TEST_F(EndToEnd, NameDifferingOnlyInCaseIsRenamed) {
       {"band - song.mp3", "Band", "Song", "BAND - Song.mp3"},
       // Only the case of letters outside ASCII differs: "ÉTÉ" becomes "éTé".
       {"\xC3\x89T\xC3\x89 - Song.mp3", "\xC3\xA9t\xC3\xA9", "Song", "\xC3\xA9T\xC3\xA9 - Song.mp3"},
-      {"bj\xC3\xB6rk - j\xC3\xB3ga.mp3", "Bj\xC3\xB6rk", "J\xC3\xB3ga", "BJ\xC3\xB6RK - J\xC3\xB3ga.mp3"},
+      {"bj\xC3\xB6rk - j\xC3\xB3ga.mp3", "Bj\xC3\xB6rk", "J\xC3\xB3ga",
+       "BJ\xC3\xB6RK - J\xC3\xB3ga.mp3"},
   };
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     const Case& c = kCases[i];
@@ -298,24 +299,26 @@ TEST_F(EndToEnd, NamesInAnyScriptAreFoundAnalysedAndRenamedByUtf8Tags) {
                   D() + japanese + ".mp3\n => " + D() + moscow + " - " + nightRu + ".mp3\n" +
                   D() + japanese + "x.mp3 ... NOT MPEG AUDIO\n" +
                   D() + note + " song.mp3\n => " + D() + omega + " - " + greece + ".mp3\n\n"));
-  EXPECT_EQ(Names(), (std::set<std::string>{note + " BAND - Song.mp3", japanese + " - " + night + ".mp3",
+  EXPECT_EQ(Names(), (std::set<std::string>{note + " BAND - Song.mp3",
+                                            japanese + " - " + night + ".mp3",
                                             moscow + " - " + nightRu + ".mp3", japanese + "x.mp3",
                                             omega + " - " + greece + ".mp3"}));
 }
 
 TEST_F(EndToEnd, ArgumentsKeepCharactersOutsideTheAnsiCodePage) {
-  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
-  const std::string star = "\xE2\x98\x85";                  // ★
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";                         // 日本
+  const std::string moscow = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0";  // Москва
+  const std::string star = "\xE2\x98\x85";                                         // ★
   fs::create_directory(dir() / Utf8Path(japanese));
-  Tagged(japanese + "/\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.mp3", "Band", "Song");
+  Tagged(japanese + "/" + moscow + ".mp3", "Band", "Song");
   Tagged(japanese + "/other.mp3", "Band", "Other");
   // A mask in Cyrillic below a Japanese folder, a macro with a star.
-  const std::string mask = P(japanese + "/\xD0\x9C\xD0\xBE\xD1\x81*.mp3");
+  const std::string mask = P(japanese + "/" + moscow.substr(0, 6) + "*.mp3");
   const auto result = Run({mask, Sw("M#A,T# ") + star + " #T,T#.mp3"});
   EXPECT_EQ(result.output,
             Lines(kBanner + "Loading File Mask: " + D() + mask + "\nRename Macro: #A,T# " + star +
-                  " #T,T#.MP3\n\n" + D() + P(japanese + "/\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.mp3") +
-                  "\n => " + D() + P(japanese + "/Band ") + star + " Song.MP3\n\n"));
+                  " #T,T#.MP3\n\n" + D() + P(japanese + "/" + moscow + ".mp3") + "\n => " +
+                  D() + P(japanese + "/Band ") + star + " Song.MP3\n\n"));
   EXPECT_TRUE(Exists(japanese + "/Band " + star + " Song.MP3"));
 }
 

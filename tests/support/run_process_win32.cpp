@@ -36,7 +36,8 @@ std::wstring CommandLine(const std::wstring& program, const std::vector<std::str
 std::wstring FullPath(const std::filesystem::path& path) {
   const std::wstring text = path.wstring();
   wchar_t full[4096];
-  const DWORD length = GetFullPathNameW(text.c_str(), std::size(full), full, nullptr);
+  const DWORD length =
+      GetFullPathNameW(text.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
   return length > 0 && length < std::size(full) ? std::wstring(full, length) : text;
 }
 

@@ -20,8 +20,9 @@ namespace platform {
 #ifdef _WIN32
 inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
 inline constexpr std::string_view kLineEnd = "\r\n";
-// No Windows path is longer than MAX_PATH - 1 characters.
-inline constexpr std::size_t kMaxPathLength = 255;
+// The wide functions take full names of up to 32767 UTF-16 units with the
+// closing NUL; held in UTF-8, each unit takes at most three bytes.
+inline constexpr std::size_t kMaxPathLength = 3 * (32767 - 1);
 #else
 inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
 inline constexpr std::string_view kLineEnd = "\n";
@@ -84,7 +85,7 @@ std::vector<TSearchRec> FindEntries(std::string_view pattern,
 // Names.
 
 // The absolute form of `name` against the current directory, cut to
-// kMaxPathLength characters. The file need not exist.
+// kMaxPathLength bytes. The file need not exist.
 std::string FullPathName(std::string_view name);
 
 std::string CurrentDirectory();
@@ -113,7 +114,8 @@ ErrorCode ProbeMoveTarget(const std::string& to);
 bool IsAlreadyExists(ErrorCode code);
 
 // Two full names that the file system takes for the same name have the same
-// key: the name itself on POSIX, ASCII case folded on Windows.
+// key: the name itself on POSIX, upper-cased as the system compares names
+// on Windows (every letter with a case, not only ASCII).
 std::string FileNameKey(std::string_view fullName);
 
 // A file opened for reading only. Closed by the destructor on every path.
@@ -218,7 +220,8 @@ std::string FormatLongTime(const TLocalDateTime& value);
 void InitProcess();
 
 // The command-line arguments after the program's own name, split at blanks
-// with double quotes grouping; never an empty argument.
+// with double quotes grouping; never an empty argument. UTF-8, as every
+// text the platform hands out.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Standard output, buffered until Flush. A failed write ends the process

@@ -18,6 +18,7 @@
 
 #include "platform/output_buffer.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -359,6 +360,10 @@ ErrorCode ProbeMoveTarget(const std::string& to) {
 bool IsAlreadyExists(ErrorCode code) { return code == EEXIST; }
 
 std::string FileNameKey(std::string_view fullName) { return std::string(fullName); }
+
+// Tag bytes that are not UTF-8 are taken for Windows-1252, the usual
+// encoding of ID3v1 tags, so that names stay UTF-8 as the system expects.
+std::string ToFileSystemName(std::string_view text) { return RepairUtf8(text); }
 
 ErrorCode ReadOnlyFile::Open(const std::string& name) {
   Close();

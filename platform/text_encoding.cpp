@@ -1,10 +1,13 @@
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 namespace platform {
 namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
 
 // Windows-1252 0x80..0x9F; 0xFFFD where the code page defines nothing.
 constexpr std::array<char32_t, 32> kWindows1252High = {
@@ -19,68 +22,157 @@ void AppendUtf8(std::string& out, char32_t code) {
   } else if (code < 0x800) {
     out += static_cast<char>(0xC0 | (code >> 6));
     out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
+  } else if (code < 0x10000) {
     out += static_cast<char>(0xE0 | (code >> 12));
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::uint8_t Byte(std::string_view text, std::size_t i) {
+  return static_cast<std::uint8_t>(text[i]);
+}
+
+bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the sequence that `lead` begins, and the bounds of its second
+// byte that rule out overlong forms and codes past U+10FFFF; 0 for a byte
+// that begins none. Surrogates are ruled out unless `surrogates` allows them.
+struct TSequenceForm {
+  std::size_t Length = 0;
+  std::uint8_t Low = 0x80, High = 0xBF;
+};
+TSequenceForm SequenceForm(std::uint8_t lead, bool surrogates) {
+  if (lead < 0x80) return {1};
+  if (lead >= 0xC2 && lead <= 0xDF) return {2};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED && !surrogates) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {};
+}
+
+// Length of the valid sequence starting at text[i] (1 for ASCII), 0 when
+// there is none.
+std::size_t ValidSequenceLength(std::string_view text, std::size_t i, bool surrogates = false) {
+  const TSequenceForm form = SequenceForm(Byte(text, i), surrogates);
+  if (form.Length == 0 || i + form.Length > text.size()) return 0;
+  if (form.Length == 1) return 1;
+  if (Byte(text, i + 1) < form.Low || Byte(text, i + 1) > form.High) return 0;
+  for (std::size_t k = 2; k < form.Length; ++k) {
+    if (!IsContinuation(Byte(text, i + k))) return 0;
+  }
+  return form.Length;
+}
+
+char32_t DecodeSequence(std::string_view text, std::size_t i, std::size_t length) {
+  constexpr std::uint8_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t code = Byte(text, i) & kLeadBits[length];
+  for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (Byte(text, i + k) & 0x3F);
+  return code;
+}
+
+void AppendWindows1252(std::string_view run, std::string& out) {
+  for (const char c : run) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte});
   }
 }
 
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-  const std::uint8_t lead = byte(i);
-  std::size_t length;
-  std::uint8_t low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
+  const std::size_t length = ValidSequenceLength(text, i);
+  return length > 1 ? length : 0;
 }
 
-std::string RepairUtf8(std::string_view text) {
+std::string RepairUtf8(std::string_view text, const TCodePage& fallback) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    if (lead < 0x80) {
-      out += text[i++];
-      continue;
-    }
-    if (const std::size_t length = Utf8SequenceLength(text, i)) {
+    if (const std::size_t length = ValidSequenceLength(text, i)) {
       out.append(text, i, length);
       i += length;
       continue;
     }
-    AppendUtf8(out, lead < 0xA0 ? kWindows1252High[lead - 0x80] : char32_t{lead});
-    ++i;
+    std::size_t end = i;
+    do {
+      end += std::max<std::size_t>(1, fallback.CharacterLength(Byte(text, end)));
+    } while (end < text.size() && ValidSequenceLength(text, end) == 0);
+    end = std::min(end, text.size());
+    fallback.AppendUtf8(text.substr(i, end - i), out);
+    i = end;
   }
   return out;
 }
 
-std::string ToFileSystemName(std::string_view text) {
-#ifdef _WIN32
-  // The ANSI file functions convert from the code page themselves.
-  return std::string(text);
-#else
-  return RepairUtf8(text);
-#endif
+std::string RepairUtf8(std::string_view text) {
+  static const TCodePage kWindows1252{[](unsigned char) -> std::size_t { return 1; },
+                                      AppendWindows1252};
+  return RepairUtf8(text, kWindows1252);
 }
+
+std::size_t IncompleteUtf8Tail(std::string_view text) {
+  // A lead byte at most three bytes from the end, followed only by
+  // continuation bytes, and fewer of them than it announces.
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+    const std::uint8_t byte = Byte(text, text.size() - back);
+    if (IsContinuation(byte)) continue;
+    const std::size_t length = SequenceForm(byte, true).Length;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+template <typename Unit>
+std::basic_string<Unit> Utf8ToUtf16(std::string_view text) {
+  std::basic_string<Unit> wide;
+  wide.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = ValidSequenceLength(text, i, true);
+    const char32_t code = length == 0 ? kReplacement : DecodeSequence(text, i, length);
+    i += length == 0 ? 1 : length;
+    if (code < 0x10000) {
+      wide += static_cast<Unit>(code);
+    } else {
+      wide += static_cast<Unit>(0xD800 + ((code - 0x10000) >> 10));
+      wide += static_cast<Unit>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+  }
+  return wide;
+}
+
+template <typename Unit>
+std::string Utf16ToUtf8(std::basic_string_view<Unit> text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto unit = static_cast<char32_t>(text[i] & 0xFFFF);
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    if (high && i + 1 < text.size()) {
+      const auto next = static_cast<char32_t>(text[i + 1] & 0xFFFF);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    // A lone surrogate keeps its own code in the three-byte form.
+    AppendUtf8(out, unit);
+  }
+  return out;
+}
+
+template std::u16string Utf8ToUtf16<char16_t>(std::string_view);
+template std::wstring Utf8ToUtf16<wchar_t>(std::string_view);
+template std::string Utf16ToUtf8<char16_t>(std::u16string_view);
+template std::string Utf16ToUtf8<wchar_t>(std::wstring_view);
 
 }  // namespace platform

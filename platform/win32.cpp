@@ -1,5 +1,10 @@
-// The platform services on Windows, through the ANSI (A) functions: names
-// are 8-bit texts in the system's ANSI code page, converted by the system.
+// The platform services on Windows, through the wide (W) functions. Texts
+// are UTF-8 inside the program; names become UTF-16 right before a system
+// call and UTF-8 again as the system hands them out, so that every name the
+// system can hold is listed, opened and moved whatever its characters.
+// Nothing here keeps state that changes, except standard output, which
+// only the main thread writes: the other services may be called from
+// several threads at once.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -11,11 +16,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "platform/output_buffer.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
+#include "platform/win32_code_page.h"
 
 namespace platform {
 
@@ -23,12 +31,86 @@ namespace {
 
 constexpr std::uint32_t kDosAttributeBits = 0x3F;
 
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // MAX_PATH plus room, so that a name one character too long is seen as such.
 constexpr DWORD kPathBuffer = MAX_PATH + 1;
+// Longest name the wide functions take, in UTF-16 units with the NUL.
+constexpr std::size_t kWideNameCapacity = 32767;
+// Longest name of one entry on the file systems Windows uses (NTFS, FAT
+// with long names, exFAT), in UTF-16 units.
+constexpr std::size_t kMaxComponentLength = 255;
+
+constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
+constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
+
+// ---------------------------------------------------------------------------
+// Names at the system boundary.
+
+std::wstring Widen(std::string_view text) { return Utf8ToUtf16<wchar_t>(text); }
+
+std::string Narrow(std::wstring_view text) { return Utf16ToUtf8<wchar_t>(text); }
+
+// The system's full form of a name; empty when it has none.
+std::wstring FullWideName(const std::wstring& name) {
+  std::wstring full(kPathBuffer, L'\0');
+  // The second call gets the size the first one asked for.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length =
+        GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return std::wstring();
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);
+  }
+  return std::wstring();
+}
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// A name as the system calls take it. Past MAX_PATH they want the "\\?\"
+// form, which must be a full name with nothing left to resolve; shorter
+// names keep the usual handling ('/', trailing dots, device names), and the
+// program shows names as typed whatever it hands the system.
+std::wstring SystemName(std::string_view name) {
+  std::wstring wide = Widen(name);
+  const bool full = (wide.size() >= 3 && wide[1] == L':' && IsSeparator(wide[2])) ||
+                    wide.starts_with(L"\\\\");
+  if (full && wide.size() < MAX_PATH) return wide;
+  if (wide.starts_with(kLongPrefix) || wide.starts_with(kDevicePrefix)) return wide;
+  const std::wstring fullName = FullWideName(wide);
+  if (fullName.size() < MAX_PATH || fullName.starts_with(kLongPrefix) ||
+      fullName.starts_with(kDevicePrefix)) {
+    return wide;
+  }
+  if (fullName.starts_with(L"\\\\")) {
+    return std::wstring(kLongUncPrefix) + fullName.substr(2);
+  }
+  return std::wstring(kLongPrefix) + fullName;
+}
+
+// A name the system gave back for a SystemName, in the form it was asked in.
+std::wstring AsAskedFor(std::wstring name, std::string_view askedFor) {
+  if (Widen(askedFor).starts_with(kLongPrefix)) return name;
+  if (name.starts_with(kLongUncPrefix)) return L"\\\\" + name.substr(kLongUncPrefix.size());
+  if (name.starts_with(kLongPrefix)) return name.substr(kLongPrefix.size());
+  return name;
+}
+
+// Upper case as the file system compares names: every letter with a case,
+// character by character, with no regard to a language.
+std::wstring UpperAsFileSystem(const std::wstring& name) {
+  if (name.empty()) return name;
+  const int length = static_cast<int>(name.size());
+  const int upperLength = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(),
+                                        length, nullptr, 0, nullptr, nullptr, 0);
+  if (upperLength <= 0) return name;
+  std::wstring upper(static_cast<std::size_t>(upperLength), L'\0');
+  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(), length, upper.data(),
+                upperLength, nullptr, nullptr, 0);
+  return upper;
+}
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -76,34 +158,64 @@ bool PassesFilter(std::uint32_t attributes, std::uint32_t attributeMask) {
   ExitProcess(kOutputFailedExitCode);
 }
 
-// A console shows the names as the ANSI functions gave them only when
-// told so: its own code page is the OEM one. Files and pipes get the
-// bytes unchanged.
-bool WriteToConsole(HANDLE output, const char* data, std::size_t count) {
-  DWORD mode = 0;
-  if (!GetConsoleMode(output, &mode)) return false;
-  const int length = static_cast<int>(count);
-  const int wideLength = MultiByteToWideChar(CP_ACP, 0, data, length, nullptr, 0);
-  if (wideLength <= 0) return false;
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, data, length, wide.data(), wideLength);
-  const wchar_t* next = wide.data();
-  DWORD left = static_cast<DWORD>(wideLength);
-  while (left > 0) {
-    DWORD written = 0;
-    if (!WriteConsoleW(output, next, left, &written, nullptr)) Fail(GetLastError());
-    if (written == 0) Fail(ERROR_WRITE_FAULT);
-    next += written;
-    left -= written;
+HANDLE StandardOutput() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output == INVALID_HANDLE_VALUE || output == nullptr) Fail(ERROR_INVALID_HANDLE);
+  return output;
+}
+
+// A console shows every character only when handed UTF-16; files and pipes
+// get the UTF-8 bytes unchanged, as the POSIX build writes them.
+bool IsConsole(HANDLE output) {
+  static const bool console = [output] {
+    DWORD mode = 0;
+    return GetConsoleMode(output, &mode) != 0;
+  }();
+  return console;
+}
+
+// The bytes of a UTF-8 sequence whose rest has not been written yet: shown
+// alone they would turn into replacement characters. Only the main thread
+// writes output.
+std::string& PendingConsoleBytes() {
+  static std::string pending;
+  return pending;
+}
+
+// Writes `text` to the console, keeping back an unfinished sequence at its
+// end unless nothing more will come.
+void WriteToConsole(HANDLE output, std::string_view text, bool last) {
+  std::string& pending = PendingConsoleBytes();
+  std::string whole = std::move(pending);
+  pending.clear();
+  whole += text;
+  if (!last) {
+    const std::size_t tail = IncompleteUtf8Tail(whole);
+    pending.assign(whole, whole.size() - tail, tail);
+    whole.resize(whole.size() - tail);
   }
-  return true;
+  const std::wstring wide = Widen(whole);
+  // Older consoles refuse very large writes; a surrogate pair stays whole.
+  constexpr std::size_t kChunk = 8192;
+  for (std::size_t at = 0; at < wide.size();) {
+    std::size_t count = std::min(wide.size() - at, kChunk);
+    if (at + count < wide.size() && IS_HIGH_SURROGATE(wide[at + count - 1])) --count;
+    DWORD written = 0;
+    if (!WriteConsoleW(output, wide.data() + at, static_cast<DWORD>(count), &written, nullptr)) {
+      Fail(GetLastError());
+    }
+    if (written == 0) Fail(ERROR_WRITE_FAULT);
+    at += written;
+  }
 }
 
 void WriteAll(const char* data, std::size_t count) {
   if (count == 0) return;
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (output == INVALID_HANDLE_VALUE || output == nullptr) Fail(ERROR_INVALID_HANDLE);
-  if (count <= 0x7FFFFFFF && WriteToConsole(output, data, count)) return;
+  const HANDLE output = StandardOutput();
+  if (IsConsole(output)) {
+    WriteToConsole(output, std::string_view(data, count), false);
+    return;
+  }
   while (count > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
     DWORD written = 0;
@@ -119,20 +231,24 @@ TOutputBuffer<WriteAll>& Output() {
   return output;
 }
 
-void FlushAtExit() { Flush(); }
+void FlushAtExit() {
+  Flush();
+  if (!PendingConsoleBytes().empty()) WriteToConsole(StandardOutput(), {}, true);
+}
 
 // ---------------------------------------------------------------------------
 // Clock and locale.
 
-std::string LocaleText(LCTYPE type) {
-  char text[128];
-  const int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, type, text, sizeof(text));
-  return length > 1 ? std::string(text, static_cast<std::size_t>(length - 1)) : std::string();
+std::wstring LocaleText(LCTYPE type) {
+  wchar_t text[128];
+  const int length =
+      GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, static_cast<int>(std::size(text)));
+  return length > 1 ? std::wstring(text, static_cast<std::size_t>(length - 1)) : std::wstring();
 }
 
 struct TFormats {
-  std::string ShortDate;
-  std::string LongTime;
+  std::wstring ShortDate;
+  std::wstring LongTime;
 };
 
 const TFormats& Formats() {
@@ -196,23 +312,22 @@ std::vector<TSearchRec> FindEntries(std::string_view pattern, std::uint32_t attr
   const bool directoriesOnly = needs == TEntryNeeds::DirectoriesOnly;
   std::vector<TSearchRec> entries;
   if (NamePart(pattern, PathStyle::Windows).empty()) return entries;
-  const std::string text(pattern);
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA(text.c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(SystemName(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
-    const std::string_view name = found.cFileName;
-    if (name == "." || name == "..") continue;
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
     const std::uint32_t attributes = AttributesOf(found.dwFileAttributes);
     if (directoriesOnly && (attributes & faDirectory) == 0) continue;
     if (!PassesFilter(attributes, attributeMask)) continue;
     TSearchRec record;
-    record.Name = name;
+    record.Name = Narrow(name);
     record.Attr = attributes;
     record.Size = Combine(found.nFileSizeHigh, found.nFileSizeLow);
     record.Time = PackDosDateTime(found.ftLastWriteTime);
     entries.push_back(std::move(record));
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   return entries;
 }
@@ -221,51 +336,47 @@ std::vector<TSearchRec> FindEntries(std::string_view pattern, std::uint32_t attr
 // Names.
 
 std::string CurrentDirectory() {
-  std::string text(kPathBuffer, '\0');
-  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(text.size()), text.data());
+  std::wstring text(kPathBuffer, L'\0');
+  DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(text.size()), text.data());
   if (length >= text.size()) {
     text.resize(length);
-    length = GetCurrentDirectoryA(static_cast<DWORD>(text.size()), text.data());
+    length = GetCurrentDirectoryW(static_cast<DWORD>(text.size()), text.data());
   }
   text.resize(length < text.size() ? length : 0);
-  return text;
+  return Narrow(text);
 }
 
 std::string FullPathName(std::string_view name) {
-  const std::string text(name);
-  std::string full(kPathBuffer, '\0');
-  DWORD length = GetFullPathNameA(text.c_str(), static_cast<DWORD>(full.size()), full.data(),
-                                  nullptr);
-  if (length >= full.size()) {
-    full.resize(length);
-    length = GetFullPathNameA(text.c_str(), static_cast<DWORD>(full.size()), full.data(),
-                              nullptr);
-  }
+  const std::wstring full = FullWideName(Widen(name));
   // An empty or malformed name has no full form: it stays as typed.
-  if (length == 0 || length >= full.size()) full = text;
-  else full.resize(length);
-  if (full.size() > kMaxPathLength) full.resize(kMaxPathLength);
-  return full;
+  std::string text = full.empty() ? std::string(name) : Narrow(full);
+  if (text.size() > kMaxPathLength) text.resize(kMaxPathLength);
+  return text;
 }
 
 bool ShortPathName(std::string_view fullName, std::string& shortName) {
-  const std::string text(fullName);
-  char buffer[MAX_PATH];
-  const DWORD length = GetShortPathNameA(text.c_str(), buffer, MAX_PATH);
-  // A short form that does not fit the buffer counts as none.
-  if (length == 0 || length >= MAX_PATH) return false;
-  shortName.assign(buffer, length);
+  const std::wstring name = SystemName(fullName);
+  std::wstring buffer(kPathBuffer, L'\0');
+  DWORD length = GetShortPathNameW(name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length >= buffer.size()) {
+    buffer.resize(length);
+    length = GetShortPathNameW(name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+  }
+  if (length == 0 || length >= buffer.size()) return false;
+  buffer.resize(length);
+  shortName = Narrow(AsAskedFor(std::move(buffer), fullName));
   return true;
 }
 
 std::string VolumeLabel(char driveLetter) {
-  const char root[] = {driveLetter, ':', '\\', '\0'};
-  char label[256] = {};
-  if (!GetVolumeInformationA(root, label, sizeof(label), nullptr, nullptr, nullptr, nullptr,
-                             0)) {
+  const wchar_t root[] = {static_cast<wchar_t>(static_cast<unsigned char>(driveLetter)), L':',
+                          L'\\', L'\0'};
+  wchar_t label[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationW(root, label, static_cast<DWORD>(std::size(label)), nullptr, nullptr,
+                             nullptr, nullptr, 0)) {
     return std::string();
   }
-  return std::string(label, strnlen(label, sizeof(label)));
+  return Narrow(std::wstring_view(label, wcsnlen(label, std::size(label))));
 }
 
 // ---------------------------------------------------------------------------
@@ -273,20 +384,14 @@ std::string VolumeLabel(char driveLetter) {
 
 namespace {
 
-bool SameIgnoringAsciiCase(std::string_view left, std::string_view right) {
-  if (left.size() != right.size()) return false;
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    if (AsciiUpper(left[i]) != AsciiUpper(right[i])) return false;
-  }
-  return true;
-}
-
 ErrorCode Move(const std::string& from, const std::string& to) {
-  // MoveFileA never replaces an existing file.
-  return MoveFileA(from.c_str(), to.c_str()) ? 0 : static_cast<ErrorCode>(GetLastError());
+  // MoveFileW never replaces an existing file.
+  return MoveFileW(SystemName(from).c_str(), SystemName(to).c_str())
+             ? 0
+             : static_cast<ErrorCode>(GetLastError());
 }
 
-// Only the case changes. MoveFileA does that on Windows, but some systems
+// Only the case changes. MoveFileW does that on Windows, but some systems
 // that provide its interface take the target for the file itself and change
 // nothing; going through a free name of the same directory works everywhere.
 ErrorCode ChangeCase(const std::string& from, const std::string& to) {
@@ -313,17 +418,22 @@ ErrorCode MoveFileNoReplace(const std::string& from, const std::string& to) {
   const std::string fullFrom = FullPathName(from);
   const std::string fullTo = FullPathName(to);
   if (fullFrom == fullTo) return 0;
-  if (SameIgnoringAsciiCase(fullFrom, fullTo)) return ChangeCase(from, to);
+  if (FileNameKey(fullFrom) == FileNameKey(fullTo)) return ChangeCase(from, to);
   return Move(from, to);
 }
 
 ErrorCode ProbeMoveTarget(const std::string& to) {
-  if (to.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
-  if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) return ERROR_ALREADY_EXISTS;
+  const std::wstring target = SystemName(to);
+  if (target.size() >= kWideNameCapacity ||
+      Widen(NamePart(to, PathStyle::Windows)).size() > kMaxComponentLength) {
+    return ERROR_FILENAME_EXCED_RANGE;
+  }
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return ERROR_ALREADY_EXISTS;
   const DWORD error = GetLastError();
   if (error != ERROR_FILE_NOT_FOUND) return static_cast<ErrorCode>(error);
-  const std::string directory(DirectoryPart(to, PathStyle::Windows));
-  const DWORD attributes = GetFileAttributesA(directory.empty() ? "." : directory.c_str());
+  const std::string_view directory = DirectoryPart(to, PathStyle::Windows);
+  const DWORD attributes =
+      GetFileAttributesW(directory.empty() ? L"." : SystemName(directory).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return static_cast<ErrorCode>(GetLastError());
   return 0;
 }
@@ -333,17 +443,40 @@ bool IsAlreadyExists(ErrorCode code) {
 }
 
 std::string FileNameKey(std::string_view fullName) {
-  std::string key(fullName);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
+  return Narrow(UpperAsFileSystem(Widen(fullName)));
+}
+
+std::string ToFileSystemName(std::string_view text) {
+  // Tag bytes that are not UTF-8 mean what the ANSI functions took them for.
+  static const TCodePage ansi = SystemCodePage(CP_ACP);
+  return RepairUtf8(text, ansi);
+}
+
+TCodePage SystemCodePage(unsigned codePage) {
+  TCodePage result;
+  result.CharacterLength = [codePage](unsigned char lead) -> std::size_t {
+    return IsDBCSLeadByteEx(codePage, lead) ? 2 : 1;
+  };
+  result.AppendUtf8 = [codePage](std::string_view run, std::string& out) {
+    const int length = static_cast<int>(run.size());
+    const int wideLength = MultiByteToWideChar(codePage, 0, run.data(), length, nullptr, 0);
+    if (wideLength <= 0) {
+      // A code page the system cannot convert: the bytes are unreadable.
+      for (std::size_t i = 0; i < run.size(); ++i) out += "\xEF\xBF\xBD";
+      return;
+    }
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(codePage, 0, run.data(), length, wide.data(), wideLength);
+    out += Narrow(wide);
+  };
+  return result;
 }
 
 ErrorCode ReadOnlyFile::Open(const std::string& name) {
   Close();
-  const HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(SystemName(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
   // Device names (CON, NUL, COM1 in any folder) and pipes open too, and a
   // read from them could wait for ever: only disk files are read.
@@ -394,8 +527,8 @@ std::int64_t ReadOnlyFile::ReadAt(std::int64_t position, void* buffer,
 ErrorCode WriteOnlyFile::CreateNew(const std::string& name) {
   Close();
   // CREATE_NEW fails on any existing name; other readers may look on.
-  const HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(SystemName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<ErrorCode>(GetLastError());
   handle_ = reinterpret_cast<std::intptr_t>(handle);
   name_ = name;
@@ -430,6 +563,14 @@ void WriteOnlyFile::Close() {
 
 void WriteError(std::string_view text) {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  // A console shows UTF-16; a file or pipe gets the UTF-8 bytes.
+  DWORD mode = 0;
+  if (GetConsoleMode(error, &mode)) {
+    const std::wstring wide = Widen(text);
+    DWORD written = 0;
+    WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
   while (!text.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
     DWORD written = 0;
@@ -439,17 +580,17 @@ void WriteError(std::string_view text) {
 }
 
 std::string ErrorText(ErrorCode code) {
-  char text[512];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, static_cast<DWORD>(code), 0, text, sizeof(text),
-                                nullptr);
+  wchar_t text[512];
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, static_cast<DWORD>(code), 0, text,
+                                static_cast<DWORD>(std::size(text)), nullptr);
   // The system's texts end in a full stop and a line end.
   while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
                         text[length - 1] == '.' || text[length - 1] == ' ')) {
     --length;
   }
   if (length == 0) return "error " + std::to_string(static_cast<unsigned long>(code));
-  return std::string(text, length);
+  return Narrow(std::wstring_view(text, length));
 }
 
 // ---------------------------------------------------------------------------
@@ -457,11 +598,11 @@ std::string ErrorText(ErrorCode code) {
 
 void PumpMessages() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     // Taken from the queue, neither dispatched nor put back.
     if (message.message == WM_QUIT) break;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 
@@ -485,15 +626,15 @@ TLocalDateTime LocalNow() {
 const TLocaleSettings& Locale() {
   static const TLocaleSettings settings = [] {
     TLocaleSettings result;
-    if (std::string text = LocaleText(LOCALE_SDECIMAL); !text.empty()) {
-      result.DecimalSeparator = text;
+    if (std::wstring text = LocaleText(LOCALE_SDECIMAL); !text.empty()) {
+      result.DecimalSeparator = Narrow(text);
     }
     // Some locales group with a blank; an empty answer keeps the default.
-    if (std::string text = LocaleText(LOCALE_STHOUSAND); !text.empty()) {
-      result.ThousandSeparator = text;
+    if (std::wstring text = LocaleText(LOCALE_STHOUSAND); !text.empty()) {
+      result.ThousandSeparator = Narrow(text);
     }
-    if (std::string text = LocaleText(LOCALE_STIME); !text.empty()) {
-      result.TimeSeparator = text;
+    if (std::wstring text = LocaleText(LOCALE_STIME); !text.empty()) {
+      result.TimeSeparator = Narrow(text);
     }
     return result;
   }();
@@ -502,32 +643,34 @@ const TLocaleSettings& Locale() {
 
 std::string FormatShortDate(const TLocalDateTime& value) {
   const SYSTEMTIME time = ToSystemTime(value);
-  const std::string& format = Formats().ShortDate;
-  char text[256];
-  const int length = GetDateFormatA(LOCALE_USER_DEFAULT, format.empty() ? DATE_SHORTDATE : 0,
+  const std::wstring& format = Formats().ShortDate;
+  wchar_t text[256];
+  const int length = GetDateFormatW(LOCALE_USER_DEFAULT, format.empty() ? DATE_SHORTDATE : 0,
                                     &time, format.empty() ? nullptr : format.c_str(), text,
-                                    sizeof(text));
-  if (length > 1) return std::string(text, static_cast<std::size_t>(length - 1));
+                                    static_cast<int>(std::size(text)));
+  if (length > 1) return Narrow(std::wstring_view(text, static_cast<std::size_t>(length - 1)));
   // A date the system refuses (before 1601) still shows as a date.
   return std::to_string(value.Year) + "-" + TwoDigits(value.Month) + "-" + TwoDigits(value.Day);
 }
 
 std::string FormatLongTime(const TLocalDateTime& value) {
   SYSTEMTIME time = ToSystemTime(value);
-  const std::string& format = Formats().LongTime;
-  char text[256];
-  int length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &time,
-                              format.empty() ? nullptr : format.c_str(), text, sizeof(text));
+  const std::wstring& format = Formats().LongTime;
+  wchar_t text[256];
+  int length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time,
+                              format.empty() ? nullptr : format.c_str(), text,
+                              static_cast<int>(std::size(text)));
   if (length <= 1) {
     // The time of day alone matters; the system may refuse the date part.
     time.wYear = 2000;
     time.wMonth = 1;
     time.wDay = 1;
     time.wDayOfWeek = 6;
-    length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &time,
-                            format.empty() ? nullptr : format.c_str(), text, sizeof(text));
+    length = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time,
+                            format.empty() ? nullptr : format.c_str(), text,
+                            static_cast<int>(std::size(text)));
   }
-  if (length > 1) return std::string(text, static_cast<std::size_t>(length - 1));
+  if (length > 1) return Narrow(std::wstring_view(text, static_cast<std::size_t>(length - 1)));
   const std::string& separator = Locale().TimeSeparator;
   return TwoDigits(value.Hour) + separator + TwoDigits(value.Minute) + separator +
          TwoDigits(value.Second);
@@ -546,12 +689,13 @@ void InitProcess() {
 
 // Blanks split, double quotes group and are removed; a backslash is an
 // ordinary character, so "C:\My Music\" names the folder. The first word,
-// the program's own path, is skipped.
+// the program's own path, is skipped. The line is read in UTF-16, so that
+// arguments keep characters the ANSI code page lacks.
 std::vector<std::string> CommandLineArguments(int, char**) {
   std::vector<std::string> arguments;
-  const char* line = GetCommandLineA();
+  const wchar_t* line = GetCommandLineW();
   if (line == nullptr) return arguments;
-  const std::string_view text(line);
+  const std::string text = Narrow(line);
   std::size_t i = 0;
   // The program name: quoted as a whole, or up to the first blank.
   if (i < text.size() && text[i] == '"') {

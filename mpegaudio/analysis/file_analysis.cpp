@@ -40,7 +40,7 @@ bool AttemptAgain(std::int32_t status, bool hooked, int repeats) {
 }
 
 std::int32_t TMPEGAudio::Analyse() {
-  // Stack copies: the hook may rewrite FileName, and a rejected candidate
+  // Copies: the hook may rewrite FileName, and a rejected candidate
   // restores the name as expanded here.
   const TFixedText<platform::kMaxPathLength> name(Info.FileName.View());
   Reset();

@@ -9,6 +9,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+// Capacities past this are held on the heap: a path name may take tens of
+// kilobytes on Windows, and a record carrying that much inline would cost
+// its size in every copy and stack frame while its names are short.
+inline constexpr std::size_t kLargestInlineText = 255;
 
 template <std::size_t Capacity>
 class TFixedText {
@@ -21,17 +27,34 @@ class TFixedText {
   }
 
   void Assign(std::string_view text) {
-    length_ = std::min(text.size(), Capacity);
-    if (length_ > 0) std::memcpy(chars_.data(), text.data(), length_);
+    const std::size_t length = std::min(text.size(), Capacity);
+    if constexpr (kInline) {
+      length_ = length;
+      if (length_ > 0) std::memcpy(chars_.data(), text.data(), length_);
+    } else {
+      chars_.assign(text.data(), length);
+    }
   }
-  void Clear() { length_ = 0; }
+  void Clear() {
+    if constexpr (kInline) {
+      length_ = 0;
+    } else {
+      chars_.clear();
+    }
+  }
 
-  std::string_view View() const { return {chars_.data(), length_}; }
+  std::string_view View() const {
+    if constexpr (kInline) {
+      return {chars_.data(), length_};
+    } else {
+      return chars_;
+    }
+  }
   operator std::string_view() const { return View(); }  // NOLINT
   std::string Str() const { return std::string(View()); }
 
-  std::size_t size() const { return length_; }
-  bool empty() const { return length_ == 0; }
+  std::size_t size() const { return View().size(); }
+  bool empty() const { return size() == 0; }
   static constexpr std::size_t capacity() { return Capacity; }
 
   friend bool operator==(const TFixedText& a, std::string_view b) {
@@ -39,6 +62,7 @@ class TFixedText {
   }
 
  private:
-  std::array<char, Capacity> chars_{};
-  std::size_t length_ = 0;
+  static constexpr bool kInline = Capacity <= kLargestInlineText;
+  std::conditional_t<kInline, std::array<char, Capacity>, std::string> chars_{};
+  std::size_t length_ = 0;  // of the inline form
 };

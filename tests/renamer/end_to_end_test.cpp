@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/mpeg_fixtures.h"
+#include "tests/support/native_path.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixtures::Tag;
+using fixtures::Utf8Path;
 
 // The expectations are written with '\n', '/' and '-'; these give the
 // native line end, directory separator and switch character.
@@ -97,24 +99,26 @@ class EndToEnd : public testing::Test {
     return fixtures::RunProcess(NORVEL_EXECUTABLE, arguments, dir());
   }
 
-  void Tagged(const fs::path& name, const std::string& artist, const std::string& title) const {
+  // Names are UTF-8 and relative to the folder, with '/' or the native separator.
+  void Tagged(const std::string& name, const std::string& artist, const std::string& title) const {
     Tag tag;
     tag.artist = artist;
     tag.title = title;
-    fixtures::WriteFile(dir() / name, fixtures::TaggedFile(tag));
+    fixtures::WriteFile(dir() / Utf8Path(name), fixtures::TaggedFile(tag));
   }
-  void Untagged(const fs::path& name) const {
-    fixtures::WriteFile(dir() / name, fixtures::Frames(fixtures::HeaderFields{}, 8));
+  void Untagged(const std::string& name) const {
+    fixtures::WriteFile(dir() / Utf8Path(name), fixtures::Frames(fixtures::HeaderFields{}, 8));
   }
-  void Text(const fs::path& name) const {
-    fixtures::WriteFile(dir() / name, fixtures::Bytes(200, 'x'));
+  void Text(const std::string& name) const {
+    fixtures::WriteFile(dir() / Utf8Path(name), fixtures::Bytes(200, 'x'));
   }
+  bool Exists(const std::string& name) const { return fs::exists(dir() / Utf8Path(name)); }
 
-  // Every file name below the folder, relative, sorted.
+  // Every file name below the folder, relative, sorted, in UTF-8.
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir())) {
-      names.insert(fs::relative(entry.path(), dir()).string());
+      names.insert(fixtures::Utf8Text(fs::relative(entry.path(), dir())));
     }
     return names;
   }
@@ -251,23 +255,123 @@ TEST_F(EndToEnd, ExistingTargetIsLeftUntouchedAndSecondRunIsQuiet) {
 }
 
 TEST_F(EndToEnd, NameDifferingOnlyInCaseIsRenamed) {
-  // The file system takes both names for one: the target "exists" as the
-  // file itself, and the move must still set the new case.
-  Tagged("band - song.mp3", "Band", "Song");
-  const auto result = Run({"*.mp3"});
-  EXPECT_EQ(result.output, Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\n\n" + D() +
-                                 "band - song.mp3\n => " + D() + "BAND - Song.mp3\n\n"));
-  EXPECT_EQ(Names(), (std::set<std::string>{"BAND - Song.mp3"}));
+  // Where the file system takes both names for one, the target "exists" as
+  // the file itself, and the move must still set the new case.
+  struct Case {
+    std::string name, artist, title, newName;
+  };
+  const Case kCases[] = {
+      {"band - song.mp3", "Band", "Song", "BAND - Song.mp3"},
+      // Only the case of letters outside ASCII differs: "ÉTÉ" becomes "éTé".
+      {"\xC3\x89T\xC3\x89 - Song.mp3", "\xC3\xA9t\xC3\xA9", "Song", "\xC3\xA9T\xC3\xA9 - Song.mp3"},
+      {"bj\xC3\xB6rk - j\xC3\xB3ga.mp3", "Bj\xC3\xB6rk", "J\xC3\xB3ga",
+       "BJ\xC3\xB6RK - J\xC3\xB3ga.mp3"},
+  };
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.name);
+    const std::string folder = "case" + std::to_string(i) + "/";
+    fs::create_directory(dir() / folder);
+    Tagged(folder + c.name, c.artist, c.title);
+    const auto result = Run({P(folder + "*.mp3")});
+    EXPECT_EQ(result.output, Lines(kBanner + "Loading File Mask: " + D() + P(folder) + "*.mp3\n\n" +
+                                   D() + P(folder) + c.name + "\n => " + D() + P(folder) +
+                                   c.newName + "\n\n"));
+  }
+  EXPECT_EQ(Names(), (std::set<std::string>{"case0", P("case0/BAND - Song.mp3"), "case1",
+                                            P("case1/") + kCases[1].newName, "case2",
+                                            P("case2/") + kCases[2].newName}));
 }
 
-TEST_F(EndToEnd, LatinOneTagTextBecomesUtf8FileName) {
-  // Windows converts ANSI names itself.
-  if (kWindows) GTEST_SKIP() << "names are re-encoded only on POSIX";
-  Tagged("a.mp3", "caf\xE9", "Cr\xE8me");
+// Japanese, Cyrillic, Greek and an emoji (a surrogate pair in UTF-16): most
+// of them outside any one ANSI code page.
+TEST_F(EndToEnd, NamesInAnyScriptAreFoundAnalysedAndRenamedByUtf8Tags) {
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";       // 日本
+  const std::string night = "\xE5\xA4\x9C";                      // 夜
+  const std::string moscow = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0";  // Москва
+  const std::string nightRu = "\xD0\x9D\xD0\xBE\xD1\x87\xD1\x8C";  // Ночь
+  const std::string greece = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1";  // Ελλάδα
+  const std::string omega = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";  // Ωμέγα
+  const std::string note = "\xF0\x9F\x8E\xB5";                     // 🎵
+  Tagged(greece + ".mp3", note + " band", "Song");
+  Tagged(moscow + ".mp3", japanese, night);
+  Tagged(japanese + ".mp3", moscow, nightRu);
+  Tagged(note + " song.mp3", omega, greece);
+  Text(japanese + "x.mp3");
+  // Listed by name, in the order of the characters' codes on every system.
   const auto result = Run({"*.mp3"});
-  const std::string expected = "CAF\xC3\xA9 - Cr\xC3\xA8me.mp3";
-  EXPECT_NE(result.output.find(" => " + D() + expected + "\n"), std::string::npos);
-  EXPECT_TRUE(fs::exists(dir() / expected));
+  EXPECT_EQ(result.output,
+            Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\n\n" +
+                  D() + greece + ".mp3\n => " + D() + note + " BAND - Song.mp3\n" +
+                  D() + moscow + ".mp3\n => " + D() + japanese + " - " + night + ".mp3\n" +
+                  D() + japanese + ".mp3\n => " + D() + moscow + " - " + nightRu + ".mp3\n" +
+                  D() + japanese + "x.mp3 ... NOT MPEG AUDIO\n" +
+                  D() + note + " song.mp3\n => " + D() + omega + " - " + greece + ".mp3\n\n"));
+  EXPECT_EQ(Names(), (std::set<std::string>{note + " BAND - Song.mp3",
+                                            japanese + " - " + night + ".mp3",
+                                            moscow + " - " + nightRu + ".mp3", japanese + "x.mp3",
+                                            omega + " - " + greece + ".mp3"}));
+}
+
+TEST_F(EndToEnd, ArgumentsKeepCharactersOutsideTheAnsiCodePage) {
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";                         // 日本
+  const std::string moscow = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0";  // Москва
+  const std::string star = "\xE2\x98\x85";                                         // ★
+  fs::create_directory(dir() / Utf8Path(japanese));
+  Tagged(japanese + "/" + moscow + ".mp3", "Band", "Song");
+  Tagged(japanese + "/other.mp3", "Band", "Other");
+  // A mask in Cyrillic below a Japanese folder, a macro with a star.
+  const std::string mask = P(japanese + "/" + moscow.substr(0, 6) + "*.mp3");
+  const auto result = Run({mask, Sw("M#A,T# ") + star + " #T,T#.mp3"});
+  EXPECT_EQ(result.output,
+            Lines(kBanner + "Loading File Mask: " + D() + mask + "\nRename Macro: #A,T# " + star +
+                  " #T,T#.MP3\n\n" + D() + P(japanese + "/" + moscow + ".mp3") + "\n => " +
+                  D() + P(japanese + "/Band ") + star + " Song.MP3\n\n"));
+  EXPECT_TRUE(Exists(japanese + "/Band " + star + " Song.MP3"));
+}
+
+TEST_F(EndToEnd, TagBytesThatAreNotUtf8AreReadInTheTagCodePage) {
+  // Windows-1252 on POSIX; on Windows the ANSI code page, as the ANSI file
+  // functions always read tags. Only the cases of this system's code page run.
+  struct Case {
+    unsigned codePage;
+    std::string artist, title, newName;
+  };
+  const Case kCases[] = {
+      {1252, "caf\xE9", "Cr\xE8me", "CAF\xC3\xA9 - Cr\xC3\xA8me.mp3"},
+      {1251, "\xCC\xEE\xF1\xEA\xE2\xE0", "\xCD\xEE\xF7\xFC",
+       "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 - \xD0\x9D\xD0\xBE\xD1\x87\xD1\x8C.mp3"},
+      // Shift-JIS; the second byte of 本 is '{'.
+      {932, "\x93\xFA\x96\x7B", "\x96\xE9", "\xE6\x97\xA5\xE6\x9C\xAC - \xE5\xA4\x9C.mp3"},
+  };
+  const unsigned codePage = fixtures::TagCodePage();
+  bool ran = false;
+  for (const Case& c : kCases) {
+    if (c.codePage != codePage) continue;
+    ran = true;
+    Tagged("a.mp3", c.artist, c.title);
+    const auto result = Run({"*.mp3"});
+    EXPECT_EQ(result.output, Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\n\n" + D() +
+                                   "a.mp3\n => " + D() + c.newName + "\n\n"));
+    EXPECT_EQ(Names(), std::set<std::string>{c.newName});
+  }
+  if (!ran) GTEST_SKIP() << "no case for code page " << codePage;
+}
+
+TEST_F(EndToEnd, FileDeepInATreeIsAnalysedAndRenamed) {
+  // Its full name passes 300 characters; MAX_PATH is 260 on Windows.
+  std::string folder;
+  for (int level = 0; (D() + folder).size() <= 300; ++level) {
+    folder += std::to_string(level) + std::string(60, 'd') + "/";
+  }
+  fs::create_directories(dir() / folder);
+  Tagged(folder + "a.mp3", "Band", "Song");
+  const auto result = Run({P(folder + "*.mp3")});
+  EXPECT_EQ(result.output, Lines(kBanner + "Loading File Mask: " + D() + P(folder) + "*.mp3\n\n" +
+                                 D() + P(folder) + "a.mp3\n => " + D() + P(folder) +
+                                 "BAND - Song.mp3\n\n"));
+  EXPECT_TRUE(Exists(folder + "BAND - Song.mp3"));
+  EXPECT_FALSE(Exists(folder + "a.mp3"));
 }
 
 TEST_F(EndToEnd, FifoIsNotAudioAndDoesNotHang) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -13,6 +15,17 @@ inline std::string NativePath(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
   }
   return path;
+}
+
+// Paths from UTF-8 text and back, as the program names files. A Windows
+// build's narrow path functions would go through the ANSI code page, which
+// lacks most characters.
+inline std::filesystem::path Utf8Path(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+inline std::string Utf8Text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace fixtures

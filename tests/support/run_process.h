@@ -46,4 +46,12 @@ bool MakeFifo(const std::filesystem::path& path);
 // attribute; on POSIX a name beginning with '.' is hidden already.
 void HideEntry(const std::filesystem::path& path);
 
+// Removes a folder and everything below it, however deep; errors are
+// ignored.
+void RemoveTree(const std::filesystem::path& path);
+
+// The code page that the program reads tag bytes in where they are not
+// UTF-8: Windows-1252 on POSIX, the ANSI code page on Windows.
+unsigned TagCodePage();
+
 }  // namespace fixtures

@@ -97,4 +97,11 @@ bool MakeFifo(const std::filesystem::path& path) { return mkfifo(path.c_str(), 0
 
 void HideEntry(const std::filesystem::path&) {}
 
+void RemoveTree(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+unsigned TagCodePage() { return 1252; }
+
 }  // namespace fixtures

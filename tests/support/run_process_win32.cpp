@@ -3,6 +3,8 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -12,19 +14,55 @@ namespace fixtures {
 
 namespace {
 
+std::wstring Widen(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
 // The program under test splits its command line at blanks with quotes
-// grouping and nothing escaped, so every argument is simply quoted.
-std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
-  std::string line = "\"" + program + "\"";
-  for (const std::string& argument : arguments) line += " \"" + argument + "\"";
+// grouping and nothing escaped, so every argument is simply quoted. The
+// line is UTF-16, so that arguments keep every character.
+std::wstring CommandLine(const std::wstring& program, const std::vector<std::string>& arguments) {
+  std::wstring line = L"\"" + program + L"\"";
+  for (const std::string& argument : arguments) {
+    line += L" \"" + Widen(argument) + L"\"";
+  }
   return line;
 }
 
-std::string FullPath(const std::filesystem::path& path) {
-  const std::string text = path.string();
-  char full[4096];
-  const DWORD length = GetFullPathNameA(text.c_str(), sizeof(full), full, nullptr);
-  return length > 0 && length < sizeof(full) ? std::string(full, length) : text;
+std::wstring FullPath(const std::filesystem::path& path) {
+  const std::wstring text = path.wstring();
+  wchar_t full[4096];
+  const DWORD length =
+      GetFullPathNameW(text.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
+  return length > 0 && length < std::size(full) ? std::wstring(full, length) : text;
+}
+
+// Removes `folder` (in the long form) with everything in it.
+void RemoveLongTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + found.cFileName;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      const DWORD kinds = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+      if ((found.dwFileAttributes & kinds) == FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveLongTree(path);
+      } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveDirectoryW(path.c_str());  // a link to a folder goes, not its target
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
 }
 
 // Starts `program` in `workingDirectory`, standard input from NUL and
@@ -37,10 +75,10 @@ HANDLE Start(const std::filesystem::path& program, const std::vector<std::string
   // As large as a POSIX pipe, so that a program nobody reads stalls as far in.
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 65536)) throw std::runtime_error("pipe failed");
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inherit, OPEN_EXISTING, 0, nullptr);
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
@@ -48,16 +86,16 @@ HANDLE Start(const std::filesystem::path& program, const std::vector<std::string
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   // The program's path is made absolute here: the child starts elsewhere.
-  const std::string programPath = FullPath(program);
-  std::string line = CommandLine(programPath, arguments);
-  const std::string directory = FullPath(workingDirectory);
-  const BOOL started = CreateProcessA(programPath.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+  const std::wstring programPath = FullPath(program);
+  std::wstring line = CommandLine(programPath, arguments);
+  const std::wstring directory = FullPath(workingDirectory);
+  const BOOL started = CreateProcessW(programPath.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
                                       nullptr, directory.c_str(), &startup, &process);
   CloseHandle(writeEnd);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (!started) {
     CloseHandle(readEnd);
-    throw std::runtime_error("CreateProcessA failed: " + std::to_string(GetLastError()));
+    throw std::runtime_error("CreateProcessW failed: " + std::to_string(GetLastError()));
   }
   CloseHandle(process.hThread);
   output = readEnd;
@@ -131,11 +169,18 @@ void StalledProcess::Kill() {
 bool MakeFifo(const std::filesystem::path&) { return false; }
 
 void HideEntry(const std::filesystem::path& path) {
-  const std::string name = path.string();
-  const DWORD attributes = GetFileAttributesA(name.c_str());
+  const std::wstring name = path.wstring();
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    SetFileAttributesA(name.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
   }
 }
+
+// The library's own walk stops at MAX_PATH; the long form goes on.
+void RemoveTree(const std::filesystem::path& path) {
+  RemoveLongTree(L"\\\\?\\" + FullPath(path));
+}
+
+unsigned TagCodePage() { return GetACP(); }
 
 }  // namespace fixtures

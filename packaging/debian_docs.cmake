@@ -1,5 +1,6 @@
 # Run at install time for one component of the .deb; given package_root,
 # doc_dir, man_page, license and changelog.
+
 # Debian's name for the license file is copyright.
 file(MAKE_DIRECTORY "${package_root}/${doc_dir}")
 if(EXISTS "${package_root}/${doc_dir}/LICENSE")

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "mpegaudio/builtins/value_functions.h"
+#include "renamer/norvel_version.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fixed_text.h"
-#include "platform/platform.h"
+#include "mpegaudio/corvane_config.h"
 
 struct TAudioInfo {
   // From the tag.
@@ -32,7 +32,7 @@ struct TAudioInfo {
   std::uint8_t Padding = 0;
   std::uint16_t FrameLength = 0;  // low 16 bits kept
   // From the file system.
-  TFixedText<platform::kMaxPathLength> FileName;
+  TFixedText<kMaxFileNameLength> FileName;
   std::int32_t FileDate = 0;  // packed DOS date and time; 0 not gathered
   std::uint16_t FileAttr = 0;
   TFixedText<20> VolumeLabel;

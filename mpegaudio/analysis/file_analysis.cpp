@@ -32,6 +32,10 @@ std::string_view NamePart(std::string_view path) {
   return platform::NamePart(path, platform::kNativePathStyle);
 }
 
+// The record's name field is sized without the platform header, which the
+// library's users never see; a full path must still fit it whole.
+static_assert(kMaxFileNameLength == platform::kMaxPathLength);
+
 }  // namespace
 
 bool AttemptAgain(std::int32_t status, bool hooked, int repeats) {

@@ -6,6 +6,7 @@
 #include "mpegaudio/analysis/date_time.h"
 #include "mpegaudio/analysis/header_decoding.h"
 #include "mpegaudio/analysis/mpeg_audio.h"
+#include "platform/platform.h"
 
 namespace {
 

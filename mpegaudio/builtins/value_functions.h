@@ -6,11 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "mpegaudio/corvane_config.h"
 
 class TMPEGAudio;
-
-inline constexpr std::string_view kProgramVersion = "Corvane 1.8";
 
 // ---------------------------------------------------------------------------
 // Date-time values (see mpegaudio/analysis/date_time.h).

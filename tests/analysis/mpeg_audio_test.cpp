@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/platform.h"
 #include "tests/support/mpeg_fixtures.h"
 #include "tests/support/temp_dir.h"
 

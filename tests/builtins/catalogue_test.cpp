@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mpegaudio/analysis/mpeg_audio.h"
+#include "mpegaudio/corvane_config.h"
 #include "mpegaudio/macros/macro_definitions.h"
 #include "tests/support/native_path.h"
 
@@ -150,7 +151,6 @@ TEST_F(CatalogueExpansion, ItemsTakeTheirRowDefaults) {
       {"%C*%", " "},
       {"%TR%", "  7"},
       {"%TR,R,2,0%", "07"},
-      {"%PV,T%", "Corvane 1.8"},
       {"%T%", "Unknown Title                 "},
       {"%FC%", "%FC%"},
       {"%fc,R,5%", "%fc,R,5%"},
@@ -164,6 +164,7 @@ TEST_F(CatalogueExpansion, ItemsTakeTheirRowDefaults) {
     EXPECT_EQ(Expand(c.text), fixtures::NativePath(c.expected));
   }
   EXPECT_EQ(Expand("%GAT%"), std::string("Artist - Title") + std::string(66, ' '));
+  EXPECT_EQ(Expand("%PV,T%"), "Corvane " + std::string(kCorvaneVersion));
 }
 
 TEST_F(CatalogueExpansion, TemplatesHoldNoItemsUnderTheRenamersDelimiter) {

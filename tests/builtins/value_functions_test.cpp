@@ -185,7 +185,7 @@ TEST(ValueFunctions, ShortNameIsTheErrorTextWhereTheSystemHasNone) {
 TEST(ValueFunctions, SystemValues) {
   std::string value;
   values::ProgramVersion(value);
-  EXPECT_EQ(value, "Corvane 1.8");
+  EXPECT_EQ(value, "Corvane " + std::string(kCorvaneVersion));
 
   // The clock may tick between the reads: accept the text of either side.
   const std::string dateBefore = platform::FormatShortDate(platform::LocalNow());

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "mpegaudio/corvane_config.h"
 #include "platform/platform.h"
+#include "renamer/norvel_version.h"
 #include "tests/support/mpeg_fixtures.h"
 #include "tests/support/native_path.h"
 #include "tests/support/run_process.h"
@@ -38,7 +40,7 @@ std::string P(const std::string& path) { return Native(path, '/', kWindows ? "\\
 std::string Sw(const std::string& text) { return (kWindows ? "/" : "-") + text; }
 
 const std::string kBanner =
-    "Norvel 1.0 - renames MPEG audio files by their ID3v1 tags\n"
+    "Norvel " + std::string(kNorvelVersion) + " - renames MPEG audio files by their ID3v1 tags\n"
     "Free software, provided as is without warranty: keep a backup of your files.\n"
     "Project home: https://norvel.example.org/\n";
 
@@ -135,10 +137,28 @@ TEST_F(EndToEnd, NoArgumentShowsHelpAndFails) {
 
 TEST_F(EndToEnd, HelpSwitchShowsOnlyHelpAndRenamesNothing) {
   Tagged("a.mp3", "Artist", "Title");
-  const auto result = Run({"*.mp3", Sw("?")});
-  EXPECT_EQ(result.output, Lines(kBanner + Help() + "\n\n\n"));
-  EXPECT_EQ(result.exitCode, 0);
+  // --help is understood on every system, beside the classic switches.
+  for (const std::string& help : {Sw("?"), Sw("h"), std::string("--help")}) {
+    const auto result = Run({"*.mp3", help});
+    EXPECT_EQ(result.output, Lines(kBanner + Help() + "\n\n\n")) << help;
+    EXPECT_EQ(result.exitCode, 0) << help;
+  }
   EXPECT_EQ(Names(), std::set<std::string>{"a.mp3"});
+}
+
+TEST_F(EndToEnd, VersionShowsBothVersionsAndRenamesNothing) {
+  Tagged("a.mp3", "Artist", "Title");
+  const std::string versionLine = "norvel " + std::string(kNorvelVersion) + " (Corvane " +
+                                  std::string(kCorvaneVersion) + ")\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"*.mp3", "--VERSION"}}) {
+    const auto result = Run(arguments);
+    EXPECT_EQ(result.output, Lines(kBanner + versionLine + "\n")) << arguments.back();
+    EXPECT_EQ(result.exitCode, 0) << arguments.back();
+  }
+  EXPECT_EQ(Names(), std::set<std::string>{"a.mp3"});
+  // Help wins when both are asked for, as it does over a file name.
+  EXPECT_EQ(Run({"--version", "--help"}).output, Lines(kBanner + Help() + "\n\n\n"));
 }
 
 TEST_F(EndToEnd, CommandLineErrors) {

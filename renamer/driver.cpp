@@ -24,11 +24,27 @@ void WriteLine(std::string_view text = {}) {
   platform::Write(platform::kLineEnd);
 }
 
+bool OnTerminal() {
+  static const bool terminal = platform::StandardOutputIsTerminal();
+  return terminal;
+}
+
+// Names come from the disk and from tags: on a terminal their control
+// characters would be taken as commands. A file or a pipe gets them as
+// they are.
+std::string Shown(std::string_view name) {
+  return OnTerminal() ? TerminalSafe(name) : std::string(name);
+}
+
 // A file's name stays on screen while the file is analysed. Where nobody
 // watches (a file, a pipe) the flush would only cost a write per file.
 void WriteProgress(std::string_view text) {
-  platform::Write(text);
-  if (platform::StandardOutputIsTerminal()) platform::Flush();
+  if (!OnTerminal()) {
+    platform::Write(text);
+    return;
+  }
+  platform::Write(TerminalSafe(text));
+  platform::Flush();
 }
 
 // The new name goes out before the move is tried and " (ERROR)" right after
@@ -109,7 +125,7 @@ void RenameTaggedFile(const std::string& fullName, const TMPEGAudio& audio,
   WriteLine();
 
   const std::string newFullName = std::string(platform::DirectoryPart(fullName, kStyle)) + newName;
-  WriteNow(" => " + newFullName);
+  WriteNow(" => " + Shown(newFullName));
   if (!mover.Move(fullName, newFullName)) WriteNow(" (ERROR)");
   WriteLine();
 }
@@ -123,6 +139,7 @@ void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& 
   audio->OnLoadError = nullptr;  // a failed analysis is not retried
   audio->DefaultArtist = "Unknown Artist";
   audio->DefaultTitle = "Unknown Title";
+  audio->ReadId3v2 = settings.ReadId3v2;
   for (const std::string& fullName : fileList) {
     WriteProgress(fullName);
     audio->SetFileName(fullName);

@@ -489,11 +489,11 @@ void ClearId3v2(TId3v2Fields& fields) {
   fields.Track = -1;
 }
 
-void ReadId3v2(std::span<const unsigned char> bytes, TId3v2Fields& fields) {
-  ReadId3v2(TSpanReader(bytes), fields);
+void ReadId3v2Tag(std::span<const unsigned char> bytes, TId3v2Fields& fields) {
+  ReadId3v2Tag(TSpanReader(bytes), fields);
 }
 
-void ReadId3v2(const TTagReader& reader, TId3v2Fields& fields) {
+void ReadId3v2Tag(const TTagReader& reader, TId3v2Fields& fields) {
   ClearId3v2(fields);
   std::array<unsigned char, kId3v2HeaderSize> head{};
   if (!reader.Read(0, head.size(), head.data()) || Id3v2TagSize(head) == 0) return;

@@ -33,8 +33,8 @@ std::int64_t Id3v2TagSize(std::span<const unsigned char, kId3v2HeaderSize> heade
 // Fills `fields` from the tag at offset 0; Present stays false when there
 // is no tag or it gives none of the values. Damaged tags give what they
 // hold up to the damage.
-void ReadId3v2(const TTagReader& reader, TId3v2Fields& fields);
-void ReadId3v2(std::span<const unsigned char> bytes, TId3v2Fields& fields);
+void ReadId3v2Tag(const TTagReader& reader, TId3v2Fields& fields);
+void ReadId3v2Tag(std::span<const unsigned char> bytes, TId3v2Fields& fields);
 
 // Empties every value, keeping the texts' storage.
 void ClearId3v2(TId3v2Fields& fields);

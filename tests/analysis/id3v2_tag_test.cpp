@@ -24,7 +24,7 @@ constexpr std::uint8_t kLatin1 = 0, kUtf16 = 1, kUtf16Be = 2, kUtf8 = 3;
 
 TId3v2Fields Read(const Bytes& bytes) {
   TId3v2Fields fields;
-  ReadId3v2(bytes, fields);
+  ReadId3v2Tag(bytes, fields);
   return fields;
 }
 
@@ -60,7 +60,7 @@ Id3v2Frame Picture(std::size_t size) {
   return {"APIC", body};
 }
 
-TEST(ReadId3v2, EveryVersionGivesItsFrames) {
+TEST(ReadId3v2Tag, EveryVersionGivesItsFrames) {
   struct Case {
     const char* what;
     Bytes tag;
@@ -139,7 +139,7 @@ TEST(ReadId3v2, EveryVersionGivesItsFrames) {
   }
 }
 
-TEST(ReadId3v2, EveryEncodingBecomesUtf8) {
+TEST(ReadId3v2Tag, EveryEncodingBecomesUtf8) {
   struct Case {
     const char* what;
     std::uint8_t encoding;
@@ -180,7 +180,7 @@ TEST(ReadId3v2, EveryEncodingBecomesUtf8) {
   }
 }
 
-TEST(ReadId3v2, LongValuesAreCutAtACharacterBoundary) {
+TEST(ReadId3v2Tag, LongValuesAreCutAtACharacterBoundary) {
   // 200 two-byte letters: 400 bytes of UTF-8, cut to 254.
   std::u16string cyrillic(200, u'\u0416');
   const TId3v2Fields fields =
@@ -191,7 +191,7 @@ TEST(ReadId3v2, LongValuesAreCutAtACharacterBoundary) {
   EXPECT_EQ(fields.Artist, std::string(255, 'a'));
 }
 
-TEST(ReadId3v2, LayoutsOfTheTagItself) {
+TEST(ReadId3v2Tag, LayoutsOfTheTagItself) {
   // Values with 0xFF followed by 0xE0 and more: unsynchronisation inserts
   // zeros there, which the frame sizes of 2.3 do not count.
   const std::string ff = "\xFF\xE9 \xFF";
@@ -231,13 +231,13 @@ TEST(ReadId3v2, LayoutsOfTheTagItself) {
   }
 }
 
-TEST(ReadId3v2, ExtendedHeaderFlagWithoutExtendedHeader) {
+TEST(ReadId3v2Tag, ExtendedHeaderFlagWithoutExtendedHeader) {
   Bytes tag = Id3v2Tag({Text("TIT2", kLatin1, "Flagged")}, {.version = 3});
   tag[5] |= 0x40;
   EXPECT_EQ(Read(tag).Title, "Flagged");
 }
 
-TEST(ReadId3v2, DamagedTagsGiveWhatPrecedesTheDamage) {
+TEST(ReadId3v2Tag, DamagedTagsGiveWhatPrecedesTheDamage) {
   const Bytes good = Id3v2Tag({Text("TIT2", kLatin1, "Kept"), Text("TPE1", kLatin1, "Band")});
   const std::size_t secondFrame = 10 + 10 + 5;  // header, TIT2 header, its body
   struct Case {
@@ -285,7 +285,7 @@ TEST(ReadId3v2, DamagedTagsGiveWhatPrecedesTheDamage) {
   }
 }
 
-TEST(ReadId3v2, TrackAndYearTakeTheirLeadingNumbers) {
+TEST(ReadId3v2Tag, TrackAndYearTakeTheirLeadingNumbers) {
   struct Case {
     std::string id, text;
     int track;

@@ -32,6 +32,19 @@ void Tagged(const fs::path& file, const std::string& artist, const std::string& 
   fixtures::WriteFile(file, fixtures::TaggedFile(tag));
 }
 
+// An ID3v2 tag with an artist and a title in front of the audio; an ID3v1
+// block behind it only when `v1Title` is given.
+void Id3v2Tagged(const fs::path& file, const std::string& artist, const std::string& title,
+                 const std::string& v1Title = "") {
+  fixtures::Bytes bytes = fixtures::Id3v2Tag(
+      {{"TPE1", fixtures::TextBody(3, artist)}, {"TIT2", fixtures::TextBody(3, title)}},
+      {.padding = 512});
+  fixtures::Append(bytes, fixtures::Frames({}, 8));
+  if (!v1Title.empty()) fixtures::Append(bytes, fixtures::Id3v1(fixtures::Titled(v1Title, "V1")));
+  fs::create_directories(file.parent_path());
+  fixtures::WriteFile(file, bytes);
+}
+
 void Text(const fs::path& file) {
   fs::create_directories(file.parent_path());
   fixtures::WriteFile(file, fixtures::Bytes(300, 'x'));
@@ -118,6 +131,15 @@ const Case kCases[] = {
        Tagged(d / "c.mp3", "The Band", "Song", 7);
      },
      {"-M#TR,R,2,0# #A,T# - #T,T#.mp3", "*.mp3"}},
+    {"ID3v2 tags, alone and beside ID3v1 blocks",
+     [](const fs::path& d) {
+       Id3v2Tagged(d / "a.mp3", "Band", "A title longer than the thirty of ID3v1");
+       Id3v2Tagged(d / "b.mp3", "Band", "A title longer than the thirty of ID3v1", "Short");
+       Id3v2Tagged(d / "c.mp3", "", "Only a title", "V1 title");
+       Tagged(d / "d.mp3", "Old", "Tag");
+       Text(d / "e.mp3");
+     },
+     {"-2", "*.mp3"}},
 };
 
 TEST(Preview, ReportsExactlyWhatTheRealRunDoesAndChangesNothing) {

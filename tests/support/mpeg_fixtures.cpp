@@ -205,18 +205,23 @@ Bytes Id3v2Tag(const std::vector<Id3v2Frame>& frames, const Id3v2Layout& layout)
   return out;
 }
 
+// Sized first and filled in place: growing a vector from a short list
+// trips a false bounds warning of GCC 12 at -O3.
 Bytes TextBody(std::uint8_t encoding, std::string_view bytes) {
-  Bytes out = {encoding};
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  Bytes out(1 + bytes.size());
+  out[0] = encoding;
+  std::copy(bytes.begin(), bytes.end(), out.begin() + 1);
   return out;
 }
 
 Bytes CommentBody(std::uint8_t encoding, std::string_view description, std::string_view text) {
-  const bool wide = encoding == 1 || encoding == 2;
-  Bytes out = {encoding, 'e', 'n', 'g'};
-  out.insert(out.end(), description.begin(), description.end());
-  out.resize(out.size() + (wide ? 2 : 1), 0);
-  out.insert(out.end(), text.begin(), text.end());
+  const std::size_t terminator = encoding == 1 || encoding == 2 ? 2 : 1;
+  Bytes out(4 + description.size() + terminator + text.size(), 0);
+  out[0] = encoding;
+  std::copy_n("eng", 3, out.begin() + 1);
+  std::copy(description.begin(), description.end(), out.begin() + 4);
+  std::copy(text.begin(), text.end(),
+            out.begin() + static_cast<std::ptrdiff_t>(4 + description.size() + terminator));
   return out;
 }
 

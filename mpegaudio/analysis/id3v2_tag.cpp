@@ -148,7 +148,7 @@ class TFrameStream {
   std::int64_t end_;
   bool unsynchronised_;
   bool afterFF_ = false;
-  std::array<unsigned char, kStreamBlockSize> block_{};
+  std::array<unsigned char, kStreamBlockSize> block_;  // filled before it is read
   std::int64_t blockStart_ = 0;
   std::int64_t blockEnd_ = 0;
 };
@@ -515,7 +515,7 @@ void ReadId3v2Tag(const TTagReader& reader, TId3v2Fields& fields) {
   const std::size_t idSize = version == 2 ? 3 : 4;
 
   TFound found;
-  std::array<unsigned char, kFrameReadLimit> body{};
+  std::array<unsigned char, kFrameReadLimit> body;  // filled before it is read
   for (int n = 0; n < kMaxFrames; ++n) {
     std::array<unsigned char, 10> header{};
     if (!stream.Read(headerSize, header.data())) break;

@@ -14,7 +14,7 @@ const unsigned char* TBlockReader::Bytes(std::int64_t position, std::size_t coun
   const auto wanted = static_cast<std::int64_t>(count);
   if (position < 0 || position > fileSize_ - wanted) return nullptr;
   if (position < start_ || position + wanted > end_) {
-    // Blocks start on a page boundary: the system copies whole pages.
+    // Reads start on a page boundary: the system copies whole pages.
     std::int64_t start = position & ~std::int64_t{kAlignment - 1};
     std::int64_t kept = 0;
     if (position >= start_ && position < end_) {

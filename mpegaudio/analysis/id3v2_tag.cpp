@@ -242,8 +242,7 @@ TFrameKind KindOf(std::string_view id) {
   return id.size() == 3 ? find(kFrames22) : find(kFrames);
 }
 
-// Text encodings, the byte before every text of a frame.
-constexpr std::uint8_t kLatin1 = 0;
+// Text encodings, the byte before every text of a frame; 0 is ISO-8859-1.
 constexpr std::uint8_t kUtf16WithBom = 1;
 constexpr std::uint8_t kUtf16BigEndian = 2;
 constexpr std::uint8_t kUtf8 = 3;

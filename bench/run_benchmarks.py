@@ -9,15 +9,20 @@ Corpora (made once in --work, default /tmp/norvel-bench):
   id3v2   the same, each file with a 64 KiB ID3v2 block in front
   nosync  one 300 MB file without a 0xFF byte: the header search crosses all of it
 Each timed run renames a fresh copy of a corpus (warm cache) with -S and
-output to /dev/null. Figures are medians; ratios are Norvel / yardstick, and
-for the preview (-N) the preview / the real run on the plain corpus.
+output to /dev/null, with and without -2 (ID3v2 tags read). Figures are
+medians; ratios are Norvel / yardstick, and for the preview (-N) the
+preview / the real run on the plain corpus. Where id3ren and mp3rename are
+installed they are timed beside Norvel on the same corpora, run in each
+folder over its *.mp3 as a user would run them.
 """
 import argparse
+import glob
 import os
 import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -44,24 +49,68 @@ def fresh_copy(pristine, work):
     subprocess.run(["cp", "-a", pristine, work], check=True)
 
 
-def rename_corpus(name, pristine, tools, runs, files):
+def in_each_folder(command, env=None):
+    """A renamer that takes file names, run in every folder of a corpus over
+    its *.mp3, as a shell would expand them."""
+    def run(work):
+        for folder in sorted(glob.glob(os.path.join(work, "*", ""))):
+            files = sorted(os.path.basename(f) for f in glob.glob(os.path.join(folder, "*.mp3")))
+            subprocess.run(command + files, cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=False)
+    return run
+
+
+def other_renamers(home):
+    """id3ren and mp3rename where installed, each set up never to ask."""
+    others = {}
+    if shutil.which("id3ren"):
+        others["id3ren"] = in_each_folder(
+            ["id3ren", "-nocfg", "-notagprompt", "-template=%a - %s.mp3"])
+    if shutil.which("mp3rename"):
+        # The template is a stored setting: keep it in a throwaway HOME.
+        env = dict(os.environ, HOME=home)
+        subprocess.run(["mp3rename", "-s", "&a - &t"], env=env, stdout=subprocess.DEVNULL,
+                       stdin=subprocess.DEVNULL, check=False)
+        others["mp3rename"] = in_each_folder(["mp3rename"], env)
+    return others
+
+
+def timed_call(function, work):
+    start = time.perf_counter()
+    function(work)
+    return time.perf_counter() - start
+
+
+def rename_corpus(name, pristine, tools, others, runs, files):
+    """Every contender on fresh copies of one corpus, interleaved run by run
+    so that drift in a shared machine hits all alike."""
     norvel, minimal, peak_rss = tools
     work = pristine + ".work"
-    command = [norvel, "-S", os.path.join(work, "*.mp3")]
-    norvel_times, minimal_times = [], []
+    mask = os.path.join(work, "*.mp3")
+    contenders = {
+        "norvel": lambda w: timed([norvel, "-S", mask]),
+        "norvel -2": lambda w: timed([norvel, "-S", "-2", mask]),
+        "minimal": lambda w: timed([minimal, w]),
+    }
+    for other, function in others.items():
+        contenders[other] = lambda w, function=function: timed_call(function, w)
+    times = {contender: [] for contender in contenders}
     for _ in range(runs):
-        # Alternate the two so that drift in the machine hits both alike.
+        for contender, measure in contenders.items():
+            fresh_copy(pristine, work)
+            times[contender].append(measure(work))
+    peaks = {}
+    for flags in ([], ["-2"]):
         fresh_copy(pristine, work)
-        norvel_times.append(timed(command))
-        fresh_copy(pristine, work)
-        minimal_times.append(timed([minimal, work]))
-    fresh_copy(pristine, work)
-    peak = peak_kib(peak_rss, command)
+        peaks[" ".join(["norvel"] + flags)] = peak_kib(peak_rss, [norvel, "-S"] + flags + [mask])
     shutil.rmtree(work, ignore_errors=True)
-    n, m = statistics.median(norvel_times), statistics.median(minimal_times)
-    print(f"{name:8} norvel {n * 1e6 / files:7.1f} us/file   minimal {m * 1e6 / files:7.1f} us/file"
-          f"   ratio {n / m:4.2f}   norvel peak {peak / 1024:5.1f} MiB")
-    return n / m, peak
+    medians = {contender: statistics.median(t) for contender, t in times.items()}
+    m = medians["minimal"]
+    for contender, median in medians.items():
+        peak = f"   peak {peaks[contender] / 1024:5.1f} MiB" if contender in peaks else ""
+        print(f"{name:8} {contender:10} {median * 1e6 / files:7.1f} us/file"
+              f"   / minimal {median / m:4.2f}{peak}")
+    return medians, max(peaks.values())
 
 
 def preview_cost(pristine, norvel, runs, files):
@@ -122,17 +171,32 @@ def main():
 
     print(f"{args.files} files in 10 folders, {args.runs} runs each, medians")
     tools = (norvel, minimal, peak_rss)
-    results = {name: rename_corpus(name, os.path.join(args.work, f"{name}-{args.files}"),
-                                   tools, args.runs, args.files)
-               for name in corpora}
+    with tempfile.TemporaryDirectory() as home:
+        others = other_renamers(home)
+        results = {name: rename_corpus(name, os.path.join(args.work, f"{name}-{args.files}"),
+                                       tools, others, args.runs, args.files)
+                   for name in corpora}
+    for missing in sorted({"id3ren", "mp3rename"} - set(others)):
+        print(f"  {missing} is not installed: not timed")
     preview = preview_cost(os.path.join(args.work, f"plain-{args.files}"), norvel, args.runs, args.files)
     share, peak = search_throughput(nosync, tools, args.runs)
 
-    targets = [("plain ratio <= 1.3", results["plain"][0] <= 1.3),
-               ("id3v2 ratio <= 1.4", results["id3v2"][0] <= 1.4),
+    def ratio(corpus, contender):
+        medians = results[corpus][0]
+        return medians[contender] / medians["minimal"]
+
+    targets = [("plain ratio <= 1.3", ratio("plain", "norvel") <= 1.3),
+               ("plain ratio with -2 <= 1.3", ratio("plain", "norvel -2") <= 1.3),
+               ("id3v2 ratio <= 1.3", ratio("id3v2", "norvel") <= 1.3),
+               ("id3v2 ratio with -2 <= 1.3", ratio("id3v2", "norvel -2") <= 1.3),
                ("nosync share >= 0.5", share >= 0.5),
                ("preview ratio <= 1.0", preview <= 1.0),
                ("peak memory < 16 MiB", max(peak, *(r[1] for r in results.values())) < 16 * 1024)]
+    for other in others:
+        for corpus in corpora:
+            medians = results[corpus][0]
+            slower = max(medians["norvel"], medians["norvel -2"])
+            targets.append((f"{corpus}: ahead of {other}", slower < medians[other]))
     for label, met in targets:
         print(f"  {'met    ' if met else 'MISSED '} {label}")
 

@@ -86,6 +86,24 @@ void AppendWindows1252(std::string_view run, std::string& out) {
   }
 }
 
+// How many bytes from text[i] on could still begin a valid sequence: the
+// whole sequence when it is valid, else the longest start of one (at least
+// 1), which a decoder replaces by one U+FFFD.
+std::size_t ValidPrefixLength(std::string_view text, std::size_t i) {
+  const TSequenceForm form = SequenceForm(Byte(text, i), false);
+  if (form.Length <= 1) return 1;
+  std::size_t valid = 1;
+  std::uint8_t low = form.Low, high = form.High;
+  while (valid < form.Length && i + valid < text.size()) {
+    const std::uint8_t next = Byte(text, i + valid);
+    if (next < low || next > high) break;
+    ++valid;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return valid;
+}
+
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
@@ -166,6 +184,51 @@ std::string Utf16ToUtf8(std::basic_string_view<Unit> text) {
     }
     // A lone surrogate keeps its own code in the three-byte form.
     AppendUtf8(out, unit);
+}
+
+std::string Windows1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendWindows1252(text, out);
+  return out;
+}
+
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+  const auto unit = [&](std::size_t at) {
+    const std::uint8_t first = Byte(bytes, at);
+    const std::uint8_t second = Byte(bytes, at + 1);
+    return static_cast<char32_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t code = unit(i);
+    if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, code >= 0xD800 && code <= 0xDFFF ? kReplacement : code);
+  }
+  if (i < bytes.size()) AppendUtf8(out, kReplacement);  // an odd byte left over
+  return out;
+}
+
+std::string ReplaceIllFormedUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t length = ValidSequenceLength(text, i)) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      AppendUtf8(out, kReplacement);
+      i += ValidPrefixLength(text, i);
+    }
   }
   return out;
 }

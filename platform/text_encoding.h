@@ -32,6 +32,16 @@ std::string RepairUtf8(std::string_view text);
 // overlong form, a surrogate or a code past U+10FFFF.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 
+// Tag texts into UTF-8. What a conversion cannot read becomes U+FFFD.
+// Every byte is a Windows-1252 character (ISO-8859-1 tag text is read so,
+// as browsers read it).
+std::string Windows1252ToUtf8(std::string_view text);
+// UTF-16 code units as bytes of either byte order; unpaired surrogates and
+// an odd last byte become U+FFFD.
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
+// Well-formed sequences pass; each ill-formed one becomes one U+FFFD.
+std::string ReplaceIllFormedUtf8(std::string_view text);
+
 // A new file name as the file system of this build wants it: UTF-8, with
 // bytes that are not UTF-8 read in the code page of this build's tags
 // (Windows-1252 on POSIX, the system's ANSI code page on Windows).

@@ -94,7 +94,7 @@ void RenameTaggedFile(const std::string& fullName, const TMPEGAudio& audio,
   WriteLine();
 
   const std::string newFullName = std::string(platform::DirectoryPart(fullName, kStyle)) + newName;
-  WriteNow(" => " + newFullName);
+  WriteNow(" => " + Shown(newFullName));
   if (!mover.Move(fullName, newFullName)) WriteNow(" (ERROR)");
   WriteLine();
 }
@@ -106,6 +106,7 @@ void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& 
   audio->OnLoadError = nullptr;  // a failed analysis is not retried
   audio->DefaultArtist = "Unknown Artist";
   audio->DefaultTitle = "Unknown Title";
+  audio->ReadId3v2 = settings.ReadId3v2;
   for (const std::string& fullName : fileList) {
     WriteProgress(fullName);
     audio->SetFileName(fullName);

@@ -85,8 +85,8 @@ int RunUndo(TRunSettings settings, const std::vector<std::string>& arguments) {
         "missing from the log.");
   }
   for (auto record = undoLog.Records.rbegin(); record != undoLog.Records.rend(); ++record) {
-    WriteLine(record->NewName);
-    WriteNow(" => " + record->OldName);
+    WriteLine(Shown(record->NewName));
+    WriteNow(" => " + Shown(record->OldName));
     // A move back needs the file where the run left it. The move would fail
     // without it anyway, except onto its own name, where it changes nothing.
     if (!moves.Holds(record->NewName) || !moves.Mover().Move(record->NewName, record->OldName)) {

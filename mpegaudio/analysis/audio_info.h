@@ -1,11 +1,26 @@
 // Everything the analysis learns of one file: the ID3v1 tag fields, the
-// decoded frame header and the file facts.
+// ID3v2 values when asked for, the decoded frame header and the file facts.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "fixed_text.h"
 #include "mpegaudio/corvane_config.h"
+
+// The values of an ID3v2 tag at the start of a file, in UTF-8. An empty
+// text is a value the tag does not give.
+struct TId3v2Fields {
+  bool Present = false;  // a tag that gives at least one of the values
+  std::string Title;
+  std::string Artist;
+  std::string Album;
+  std::string Year;  // four digits
+  std::string Comment;
+  std::string GenreName;
+  std::uint8_t Genre = 255;  // list number; 255 for a genre named only
+  int Track = -1;            // 0..255; -1 none
+};
 
 struct TAudioInfo {
   // From the tag.
@@ -17,6 +32,8 @@ struct TAudioInfo {
   TFixedText<30> Comment;
   std::uint8_t Genre = 0;
   std::uint8_t Track = 0;
+  // From an ID3v2 tag, read only when the caller asks for it.
+  TId3v2Fields Id3v2;
   // From the frame header (Duration: whole seconds, low 16 bits kept).
   std::uint16_t Duration = 0;
   // 64 bits so that files of 2 GiB and more are measured and searched whole.

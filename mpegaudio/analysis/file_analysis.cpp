@@ -1,5 +1,5 @@
 // The analysis of one file: file facts, the search for a confirmed frame
-// header, the Xing header and the ID3v1 tag.
+// header, the Xing header, the ID3v1 tag and, when asked for, the ID3v2 tag.
 #include "mpegaudio/analysis/file_analysis.h"
 
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "mpegaudio/analysis/header_decoding.h"
 #include "mpegaudio/analysis/id3v1_tag.h"
+#include "mpegaudio/analysis/id3v2_tag.h"
 #include "mpegaudio/analysis/mpeg_audio.h"
 #include "mpegaudio/analysis/sync_search.h"
 #include "mpegaudio/analysis/xing_header.h"
@@ -26,6 +27,20 @@ struct TFileFacts {
   std::int32_t Date = 0;
   std::uint16_t Attr = 0;
   std::int64_t Size = 0;
+};
+
+// The file from its first byte, served from the block when it holds the
+// bytes: a tag up to a few hundred KiB is still there once the header
+// behind it is confirmed.
+class TFileTagReader final : public TTagReader {
+ public:
+  explicit TFileTagReader(const TBlockReader& reader) : reader_(reader) {}
+  bool Read(std::int64_t offset, std::size_t count, unsigned char* out) const override {
+    return reader_.Copy(offset, count, out);
+  }
+
+ private:
+  const TBlockReader& reader_;
 };
 
 std::string_view NamePart(std::string_view path) {
@@ -148,6 +163,7 @@ std::int32_t TMPEGAudio::AnalyseAttempt(std::string_view name, std::string_view 
             Info.Title = NamePart(Info.FileName.View());
           }
         }
+        if (ReadId3v2) ReadId3v2Tag(TFileTagReader(reader), Info.Id3v2);
       }
     }
     if (IsValid() || position >= size || (ScanLimit > 0 && position > ScanLimit)) break;

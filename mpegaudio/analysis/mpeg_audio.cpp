@@ -3,6 +3,7 @@
 #include "mpegaudio/analysis/date_time.h"
 #include "mpegaudio/analysis/header_decoding.h"
 #include "mpegaudio/analysis/id3v1_tag.h"
+#include "mpegaudio/analysis/id3v2_tag.h"
 #include "mpegaudio/macros/macro_definitions.h"
 #include "platform/platform.h"
 
@@ -28,6 +29,7 @@ void TMPEGAudio::Reset() {
   Info.Comment = kNoTag;
   Info.Genre = 255;
   Info.Track = 0;
+  ClearId3v2(Info.Id3v2);
   Info.Duration = 0;
   Info.FileSize = 0;
   Info.Version = 0;
@@ -61,14 +63,34 @@ std::string TMPEGAudio::ExpandMacro(std::string_view text) const {
 }
 
 std::string_view TMPEGAudio::GetArtist() const {
-  if (HasTag() || DefaultArtist.empty()) return Info.Artist.View();
+  if (!Info.Id3v2.Artist.empty()) return Info.Id3v2.Artist;
+  if (HasId3v1Tag() || DefaultArtist.empty()) return Info.Artist.View();
   return DefaultArtist.View();
 }
 
 std::string_view TMPEGAudio::GetTitle() const {
-  if (HasTag() || DefaultTitle.empty()) return Info.Title.View();
+  if (!Info.Id3v2.Title.empty()) return Info.Id3v2.Title;
+  if (HasId3v1Tag() || DefaultTitle.empty()) return Info.Title.View();
   return DefaultTitle.View();
 }
+
+std::string_view TMPEGAudio::GetAlbum() const {
+  return Info.Id3v2.Album.empty() ? Info.Album.View() : Info.Id3v2.Album;
+}
+
+std::string_view TMPEGAudio::GetYear() const {
+  return Info.Id3v2.Year.empty() ? Info.Year.View() : Info.Id3v2.Year;
+}
+
+std::string_view TMPEGAudio::GetComment() const {
+  return Info.Id3v2.Comment.empty() ? Info.Comment.View() : Info.Id3v2.Comment;
+}
+
+std::uint8_t TMPEGAudio::GetGenre() const {
+  return Info.Id3v2.GenreName.empty() ? Info.Genre : Info.Id3v2.Genre;
+}
+
+int TMPEGAudio::GetTrack() const { return Info.Id3v2.Track >= 0 ? Info.Id3v2.Track : Info.Track; }
 
 std::string TMPEGAudio::GetShortFileName() const {
   std::string shortName;
@@ -81,6 +103,7 @@ std::string TMPEGAudio::GetShortFileName() const {
 double TMPEGAudio::GetFileDateTime() const { return DosDateTimeToDateTime(Info.FileDate); }
 
 std::string_view TMPEGAudio::GetGenreName() const {
+  if (!Info.Id3v2.GenreName.empty()) return Info.Id3v2.GenreName;
   return Info.Genre < GenreNames.size() ? GenreNames[Info.Genre] : "Unknown";
 }
 

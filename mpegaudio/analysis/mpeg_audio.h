@@ -25,6 +25,9 @@ class TMPEGAudio {
   TFixedText<30> DefaultArtist;
   TFixedText<30> DefaultTitle;
   bool AutoLoad = true;
+  // The analysis reads an ID3v2 tag at the start of the file too, and the
+  // tag queries take its values first. Off, nothing of it is even parsed.
+  bool ReadId3v2 = false;
   TLoadErrorFunc OnLoadError = nullptr;
   // First byte of the frame header the last search stopped at; FileSize + 1
   // after a search that found nothing.
@@ -44,9 +47,18 @@ class TMPEGAudio {
   void Reset();
 
   bool IsValid() const { return IsValidInfo(Info); }
-  bool HasTag() const { return Info.TagId == "TAG"; }
+  // An ID3v1 block, or an ID3v2 tag that gives a value.
+  bool HasTag() const { return HasId3v1Tag() || Info.Id3v2.Present; }
+  bool HasId3v1Tag() const { return Info.TagId == "TAG"; }
+  // The tag values, field by field: the ID3v2 value when there is one, else
+  // the ID3v1 field, else the value without a tag.
   std::string_view GetArtist() const;
   std::string_view GetTitle() const;
+  std::string_view GetAlbum() const;
+  std::string_view GetYear() const;
+  std::string_view GetComment() const;
+  std::uint8_t GetGenre() const;
+  int GetTrack() const;
 
   // The text with every macro item replaced by its value for this file.
   std::string ExpandMacro(std::string_view text) const;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mpegaudio/analysis/header_decoding.h"
+#include "mpegaudio/analysis/id3v2_tag.h"
 
 TBlockReader::TBlockReader(const platform::ReadOnlyFile& file, std::int64_t fileSize,
                            std::vector<unsigned char>& storage)
@@ -13,33 +14,43 @@ const unsigned char* TBlockReader::Bytes(std::int64_t position, std::size_t coun
   const auto wanted = static_cast<std::int64_t>(count);
   if (position < 0 || position > fileSize_ - wanted) return nullptr;
   if (position < start_ || position + wanted > end_) {
-    // Blocks start on a page boundary: the system copies whole pages.
-    const std::int64_t start = position & ~std::int64_t{kAlignment - 1};
-    const std::size_t size = static_cast<std::size_t>(std::max<std::int64_t>(
-        position + wanted - start,
-        std::min<std::int64_t>(static_cast<std::int64_t>(nextBlockSize_), fileSize_ - start)));
+    // Reads start on a page boundary: the system copies whole pages.
+    std::int64_t start = position & ~std::int64_t{kAlignment - 1};
+    std::int64_t kept = 0;
+    if (position >= start_ && position < end_) {
+      // The bytes run past the block's end: read on from there, keeping
+      // only what is wanted of the block. The file's first block stays
+      // whole, so that a tag at the start is held whole once it is crossed.
+      start = start_ == 0 && end_ <= static_cast<std::int64_t>(kFirstBlockSize) ? 0 : position;
+      kept = end_ - start;
+    }
+    const std::int64_t readStart = start + kept;
+    const std::size_t readSize = static_cast<std::size_t>(std::max<std::int64_t>(
+        position + wanted - readStart,
+        std::min<std::int64_t>(static_cast<std::int64_t>(nextBlockSize_), fileSize_ - readStart)));
+    const std::size_t size = static_cast<std::size_t>(kept) + readSize;
     if (storage_.size() < size) storage_.resize(size);
+    if (kept > 0 && start != start_) {
+      std::memmove(storage_.data(), storage_.data() + (start - start_), static_cast<std::size_t>(kept));
+    }
+    const bool firstLoad = end_ == 0;
     start_ = end_ = 0;
-    if (!file_.ReadExactly(start, storage_.data(), size)) return nullptr;
+    if (!file_.ReadExactly(readStart, storage_.data() + kept, readSize)) return nullptr;
     start_ = start;
     end_ = start + static_cast<std::int64_t>(size);
     nextBlockSize_ = std::min(nextBlockSize_ * 2, kLargestBlockSize);
-    if (start == 0) SizeNextReadForId3v2();
+    if (firstLoad && start == 0) SizeNextReadForId3v2();
   }
   return storage_.data() + (position - start_);
 }
 
 void TBlockReader::SizeNextReadForId3v2() {
-  // "ID3", version (2), flags (1), then the size in four 7-bit bytes.
-  constexpr std::int64_t kHeaderSize = 10;
-  const unsigned char* head = storage_.data();
-  if (end_ < kHeaderSize || head[0] != 'I' || head[1] != 'D' || head[2] != '3') return;
-  if (((head[6] | head[7] | head[8] | head[9]) & 0x80) != 0) return;
-  const std::int64_t declared = (std::int64_t{head[6]} << 21) | (std::int64_t{head[7]} << 14) |
-                                (std::int64_t{head[8]} << 7) | std::int64_t{head[9]};
-  // Up to the end of the block and one page of the audio behind it.
-  const std::int64_t wanted = kHeaderSize + declared + kAlignment - end_;
-  if (wanted <= 0) return;
+  if (end_ < static_cast<std::int64_t>(kId3v2HeaderSize)) return;
+  const std::int64_t tagSize =
+      Id3v2TagSize(std::span<const unsigned char, kId3v2HeaderSize>(storage_.data(), kId3v2HeaderSize));
+  // Up to the end of the tag and one page of the audio behind it.
+  const std::int64_t wanted = tagSize + kAlignment - end_;
+  if (tagSize == 0 || wanted <= 0) return;
   const std::int64_t rounded = (wanted + kAlignment - 1) & ~(kAlignment - 1);
   nextBlockSize_ = std::clamp(static_cast<std::size_t>(rounded), nextBlockSize_, kLargestBlockSize);
 }

@@ -13,7 +13,8 @@
 // load, so that a long run of leading data (an ID3v2 block, a file with no
 // audio) is crossed in large reads while memory stays bounded. 256 KiB
 // blocks stay in the processor's cache between the read and the search,
-// which larger ones do not.
+// which larger ones do not. No byte is read twice: a load reads on from
+// the end of the block before it.
 class TBlockReader {
  public:
   static constexpr std::size_t kFirstBlockSize = 4096;
@@ -37,9 +38,10 @@ class TBlockReader {
   std::int64_t FileSize() const { return fileSize_; }
 
  private:
-  // An ID3v2 block in front declares its size, and the search must cross it
-  // byte by byte: read it whole at the next load instead of growing towards
-  // it in several. Only the read size changes, never what is searched.
+  // An ID3v2 tag in front declares its size, and the search must cross it
+  // byte by byte: read the rest of it and a page of audio at the next load
+  // instead of growing towards it in several. Only the read size changes,
+  // never what is searched.
   void SizeNextReadForId3v2();
 
   const platform::ReadOnlyFile& file_;

@@ -152,20 +152,20 @@ void FileTime(const TMPEGAudio& audio, std::string& value) {
 
 void Artist(const TMPEGAudio& audio, std::string& value) { value = audio.GetArtist(); }
 
-void Album(const TMPEGAudio& audio, std::string& value) { value = audio.Info.Album.View(); }
+void Album(const TMPEGAudio& audio, std::string& value) { value = audio.GetAlbum(); }
 
-void Year(const TMPEGAudio& audio, std::string& value) { value = audio.Info.Year.View(); }
+void Year(const TMPEGAudio& audio, std::string& value) { value = audio.GetYear(); }
 
-void Comment(const TMPEGAudio& audio, std::string& value) { value = audio.Info.Comment.View(); }
+void Comment(const TMPEGAudio& audio, std::string& value) { value = audio.GetComment(); }
 
 void Genre(const TMPEGAudio& audio, std::string& value) { value = audio.GetGenreName(); }
 
 void GenreNr(const TMPEGAudio& audio, std::string& value) {
-  value = FormatDecimal(audio.Info.Genre);
+  value = FormatDecimal(audio.GetGenre());
 }
 
 void Track(const TMPEGAudio& audio, std::string& value) {
-  value = FormatDecimal(audio.Info.Track);
+  value = FormatDecimal(audio.GetTrack());
 }
 
 void Duration(const TMPEGAudio& audio, std::string& value) {

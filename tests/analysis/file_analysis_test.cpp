@@ -106,6 +106,59 @@ TEST_F(FileAnalysis, FindsTheStreamBehindLeadingData) {
   }
 }
 
+// The tag is read only with ReadId3v2, and reading it changes nothing the
+// search finds, whatever the tag declares.
+TEST_F(FileAnalysis, Id3v2TagIsReadOnlyWhenAskedAndNeverMovesTheSearch) {
+  using fixtures::Id3v2Frame;
+  using fixtures::TextBody;
+  // A picture past the largest block, full of sync patterns without a
+  // stream behind them.
+  Bytes picture(600 * 1024, 0x11);
+  for (std::size_t at = 0; at + 4 < picture.size(); at += 1500) {
+    for (int i = 0; i < 4; ++i) picture[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(0xFFFB9064u >> (24 - 8 * i));
+  }
+  const Id3v2Frame title{"TIT2", TextBody(3, "Feeling Good (Remastered 2013 Single Version)")};
+  const Id3v2Frame artist{"TPE1", TextBody(0, "Nina Simone")};
+  Bytes declaresTooMuch = fixtures::Id3v2Tag({title, artist});
+  declaresTooMuch[6] = declaresTooMuch[7] = declaresTooMuch[8] = declaresTooMuch[9] = 0x7F;
+  Bytes frameTooLong = fixtures::Id3v2Tag({title, {"TPE1", Bytes(20, 'x')}});
+  frameTooLong[10 + 10 + title.body.size() + 6] = 0x7F;
+  struct Case {
+    const char* what;
+    Bytes tag;
+    const char* artist;  // the title is always read
+  };
+  const Case cases[] = {
+      {"2.3 tag with padding",
+       fixtures::Id3v2Tag({title, artist}, {.version = 3, .padding = 2000}), "Nina Simone"},
+      {"picture before the artist",
+       fixtures::Id3v2Tag({title, {"APIC", picture}, artist}), "Nina Simone"},
+      {"tag declaring 256 MiB", declaresTooMuch, "Nina Simone"},
+      {"frame size past the file", frameTooLong, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path =
+        Write("song.mp3", Concat({c.tag, fixtures::Frames({}, 6), fixtures::Id3v1(Titled("Short", "V1"))}));
+    audio_.ReadId3v2 = false;
+    const std::int32_t status = Analyse(path);
+    const TAudioInfo without = audio_.Info;
+    const std::int64_t headerPos = audio_.HeaderPos;
+    EXPECT_FALSE(without.Id3v2.Present);
+    EXPECT_EQ(audio_.GetTitle(), "Short");
+
+    audio_.ReadId3v2 = true;
+    EXPECT_EQ(Analyse(path), status);
+    EXPECT_EQ(audio_.HeaderPos, headerPos);
+    EXPECT_EQ(audio_.Info.FrameLength, without.FrameLength);
+    EXPECT_EQ(audio_.Info.BitRate, without.BitRate);
+    EXPECT_EQ(audio_.Info.Title.Str(), without.Title.Str());
+    EXPECT_EQ(audio_.GetTitle(), "Feeling Good (Remastered 2013 Single Version)");
+    EXPECT_EQ(audio_.GetArtist(), *c.artist ? c.artist : "V1");
+  }
+  audio_.ReadId3v2 = false;
+}
+
 // The search resumes one byte after a header that finds no successor, so a
 // stream starting inside the rejected word is still found.
 TEST_F(FileAnalysis, FalseSyncOverlappingTheRealStreamIsPassedByOneByte) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "mpegaudio/analysis/id3v1_tag.h"
 #include "platform/platform.h"
 #include "tests/support/mpeg_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -80,6 +81,73 @@ TEST(TMPEGAudio, ArtistAndTitleFallBackToDefaultsOnlyWithoutTag) {
   EXPECT_TRUE(audio.HasTag());
   audio.Info.TagId = "TA";
   EXPECT_FALSE(audio.HasTag());
+}
+
+TEST(TMPEGAudio, Id3v2ValuesComeFirstFieldByField) {
+  // Each row: the ID3v2 values present or not, an ID3v1 block or not.
+  struct Case {
+    const char* what;
+    bool v1;
+    bool v2Title, v2Artist, v2Numbers;
+    std::string title, artist, album, year, comment, genreName;
+    int genre, track;
+    bool hasTag;
+  };
+  const Case cases[] = {
+      {"both tags, ID3v2 complete", true, true, true, true,
+       "Long Title", "Artist 2", "Album 2", "2013", "Comment 2", "Remix", 255, 12, true},
+      {"both tags, ID3v2 without artist and numbers", true, true, false, false,
+       "Long Title", "Band", "Album 2", "2013", "Comment 2", "Jazz", 8, 3, true},
+      {"ID3v2 alone, without artist: the value without a tag", false, true, false, false,
+       "Long Title", "Unknown Artist", "Album 2", "2013", "Comment 2", "Unknown", 255, 0, true},
+      {"ID3v1 alone", true, false, false, false,
+       "Song", "Band", "Album", "1999", "Comment", "Jazz", 8, 3, true},
+      {"neither", false, false, false, false,
+       "Unknown Title", "Unknown Artist", "[notag]", "    ", "[notag]", "Unknown", 255, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMPEGAudio audio;
+    audio.Reset();
+    if (c.v1) {
+      ReadTag(std::span<const unsigned char, kTagSize>(
+                  fixtures::Id3v1({"Song", "Band", "Album", "1999", "Comment", 3, 8}).data(), kTagSize),
+              audio.Info);
+    }
+    TId3v2Fields& v2 = audio.Info.Id3v2;
+    if (c.v2Title) {
+      v2.Present = true;
+      v2.Title = "Long Title";
+      v2.Album = "Album 2";
+      v2.Year = "2013";
+      v2.Comment = "Comment 2";
+    }
+    if (c.v2Artist) v2.Artist = "Artist 2";
+    if (c.v2Numbers) {
+      v2.GenreName = "Remix";
+      v2.Track = 12;
+    }
+    EXPECT_EQ(audio.HasTag(), c.hasTag);
+    EXPECT_EQ(audio.GetTitle(), c.title);
+    EXPECT_EQ(audio.GetArtist(), c.artist);
+    EXPECT_EQ(audio.GetAlbum(), c.album);
+    EXPECT_EQ(audio.GetYear(), c.year);
+    EXPECT_EQ(audio.GetComment(), c.comment);
+    EXPECT_EQ(audio.GetGenreName(), c.genreName);
+    EXPECT_EQ(audio.GetGenre(), c.genre);
+    EXPECT_EQ(audio.GetTrack(), c.track);
+  }
+}
+
+TEST(TMPEGAudio, ResetClearsTheId3v2Values) {
+  TMPEGAudio audio;
+  audio.Info.Id3v2.Present = true;
+  audio.Info.Id3v2.Title = "Old";
+  audio.Info.Id3v2.Track = 4;
+  audio.Reset();
+  EXPECT_FALSE(audio.HasTag());
+  EXPECT_EQ(audio.GetTitle(), "Unknown Title");
+  EXPECT_EQ(audio.GetTrack(), 0);
 }
 
 TEST(IsValidInfo, NeedsEveryCondition) {

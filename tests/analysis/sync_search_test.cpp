@@ -136,6 +136,26 @@ TEST(SearchHeader, MatchesAByteAtATimeReader) {
   }
 }
 
+TEST(TBlockReader, MemoryStaysBoundedWhateverATagDeclares) {
+  fixtures::TempDir dir;
+  Bytes bytes = fixtures::Id3v2(10);
+  bytes[6] = bytes[7] = bytes[8] = bytes[9] = 0x7F;  // 256 MiB
+  bytes.resize(3 * 1024 * 1024, 0);
+  const std::string path = (dir.path() / "huge.mp3").string();
+  fixtures::WriteFile(path, bytes);
+  platform::ReadOnlyFile file;
+  ASSERT_EQ(file.Open(path), 0);
+  std::vector<unsigned char> storage;
+  TBlockReader reader(file, static_cast<std::int64_t>(bytes.size()), storage);
+  TAudioInfo info;
+  info.FileSize = static_cast<std::int64_t>(bytes.size());
+  std::int64_t position = 4;
+  std::uint32_t word = ReadBigEndian32(reader.Bytes(0, 4));
+  ASSERT_TRUE(SearchHeader(reader, info, 0, position, word, [] {}));
+  EXPECT_EQ(position, info.FileSize);
+  EXPECT_LE(storage.size(), TBlockReader::kLargestBlockSize + TBlockReader::kFirstBlockSize);
+}
+
 // Byte-at-a-time analysis of bytes in memory, for comparison.
 struct TOutcome {
   std::int32_t status = -1;

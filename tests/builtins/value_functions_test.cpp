@@ -159,6 +159,32 @@ TEST(ValueFunctions, TitleAndArtistFollowTheTagOrTheDefaults) {
   EXPECT_EQ(Stripped(values::Title, audio), "Song");
 }
 
+TEST(ValueFunctions, TagMacrosTakeId3v2ValuesFirst) {
+  TMPEGAudio audio;
+  audio.Reset();
+  audio.Info.TagId = "TAG";
+  audio.Info.Album = "v1 album";
+  audio.Info.Genre = 8;
+  audio.Info.Track = 3;
+  TId3v2Fields& v2 = audio.Info.Id3v2;
+  v2.Present = true;
+  v2.Title = "T\xC3\xADtulo";
+  v2.Artist = "Artista";
+  v2.Year = "2013";
+  v2.Comment = "nota";
+  v2.GenreName = "Shoegaze";
+  v2.Track = 12;
+  const struct {
+    TFunc func;
+    const char* expected;
+  } cases[] = {
+      {values::Title, "T\xC3\xADtulo"}, {values::Artist, "Artista"}, {values::Album, "v1 album"},
+      {values::Year, "2013"},           {values::Comment, "nota"},   {values::Genre, "Shoegaze"},
+      {values::GenreNr, "255"},         {values::Track, "12"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Stripped(c.func, audio), c.expected) << c.expected;
+}
+
 TEST(ValueFunctions, FileDateAndTimeUseThePlatformFormats) {
   TMPEGAudio audio;
   audio.Info.FileDate = PackDos(2004, 2, 29, 7, 5, 30);

@@ -21,12 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   audio.AutoLoad = false;
   // Now and then a scan limit taken from the input itself.
   audio.ScanLimit = size > 0 && data[0] == 'L' ? static_cast<std::int64_t>(size / 2) : 0;
+  audio.ReadId3v2 = size > 1 && (data[1] & 1) != 0;
   audio.SetFileName(path);
   const std::int32_t status = audio.Analyse();
   if (status == 0 && audio.IsValid() && audio.HeaderPos >= static_cast<std::int64_t>(size)) {
     __builtin_trap();  // a confirmed header lies inside the file
   }
   (void)audio.GetGenreName();
+  (void)audio.GetTitle();
+  (void)audio.GetTrack();
   (void)audio.GetModeName();
   (void)audio.GetLayerName();
   (void)audio.GetFileDateTime();

@@ -108,6 +108,15 @@ class EndToEnd : public testing::Test {
     tag.title = title;
     fixtures::WriteFile(dir() / Utf8Path(name), fixtures::TaggedFile(tag));
   }
+  // An ID3v2 tag of these frames in front of the audio, and an ID3v1 block
+  // behind it when `v1` is given.
+  void Id3v2Tagged(const std::string& name, const std::vector<fixtures::Id3v2Frame>& frames,
+                   const Tag* v1 = nullptr, const fixtures::Id3v2Layout& layout = {}) const {
+    fixtures::Bytes bytes = fixtures::Id3v2Tag(frames, layout);
+    fixtures::Append(bytes, fixtures::Frames(fixtures::HeaderFields{}, 8));
+    if (v1 != nullptr) fixtures::Append(bytes, fixtures::Id3v1(*v1));
+    fixtures::WriteFile(dir() / Utf8Path(name), bytes);
+  }
   void Untagged(const std::string& name) const {
     fixtures::WriteFile(dir() / Utf8Path(name), fixtures::Frames(fixtures::HeaderFields{}, 8));
   }
@@ -464,6 +473,94 @@ TEST_F(EndToEnd, PreviewLineStandsBetweenTheSpaceOptionsAndTheMacro) {
                   "Rename Macro: #A,T#.MP3\n\n" + D() + "a.mp3\n => " + D() + "Band.MP3\n\n"));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(Names(), std::set<std::string>{"a.mp3"});
+}
+
+fixtures::Id3v2Frame Frame(const std::string& id, const std::string& text) {
+  return {id, fixtures::TextBody(3, text)};
+}
+
+TEST_F(EndToEnd, Id3v2LineStandsBetweenTheSpaceOptionsAndThePreview) {
+  Tagged("a.mp3", "Band", "Song");
+  const auto result = Run({Sw("2"), Sw("N"), Sw("R"), "*.mp3"});
+  EXPECT_EQ(result.output,
+            Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\nRemoveSpaces on\nID3v2 tags on\n" +
+                  "Preview on: nothing is renamed\n\n" + D() + "a.mp3\n => " + D() + "BAND-Song.mp3\n\n"));
+}
+
+TEST_F(EndToEnd, Id3v2ValuesNameFilesFieldByFieldBeforeId3v1) {
+  const std::string longTitle = "Feeling Good (Remastered 2013 Single Version)";
+  Tag v1 = fixtures::Titled("Feeling Good (Remastered 2013 Single Version)", "Nina Simone");
+  v1.track = 4;
+  v1.album = "V1 Album";
+  Id3v2Tagged("both.mp3", {Frame("TIT2", longTitle), Frame("TRCK", "12/14")}, &v1);
+  Id3v2Tagged("v2only.mp3", {Frame("TPE1", "Ffmpeg Band"), Frame("TIT2", "Encoded")});
+  Id3v2Tagged("emptyv2.mp3", {Frame("TSSE", "Lavf60.3.100")}, nullptr, {.padding = 100});
+  Untagged("neither.mp3");
+
+  const auto without = Run({"*.mp3"});
+  EXPECT_EQ(without.output,
+            Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\n\n" +
+                  D() + "both.mp3\n => " + D() + "NINA SIMONE - Feeling Good (Remastered 2013.mp3\n" +
+                  D() + "emptyv2.mp3 ... NO MPEG HEADER\n" + D() + "neither.mp3 ... NO MPEG HEADER\n" +
+                  D() + "v2only.mp3 ... NO MPEG HEADER\n\n"));
+
+  const auto with = Run({Sw("2"), "*.mp3"});
+  EXPECT_EQ(with.output,
+            Lines(kBanner + "Loading File Mask: " + D() + "*.mp3\nID3v2 tags on\n\n" +
+                  D() + "emptyv2.mp3 ... NO MPEG HEADER\n" + D() + "neither.mp3 ... NO MPEG HEADER\n" +
+                  D() + "NINA SIMONE - Feeling Good (Remastered 2013.mp3\n => " + D() +
+                  "NINA SIMONE - " + longTitle + ".mp3\n" + D() + "v2only.mp3\n => " + D() + "FFMPEG BAND - Encoded.mp3\n\n"));
+  EXPECT_EQ(Names(), (std::set<std::string>{"NINA SIMONE - " + longTitle + ".mp3", "emptyv2.mp3",
+                                            "neither.mp3", "FFMPEG BAND - Encoded.mp3"}));
+}
+
+TEST_F(EndToEnd, Id3v2ValuesReachEveryTagMacro) {
+  Tag v1 = fixtures::Titled("V1 Title", "V1 Artist");
+  v1.comment = "v1 comment";
+  v1.year = "1999";
+  Id3v2Tagged("a.mp3",
+              {Frame("TALB", "Album 2"), Frame("TDRC", "2013-05-01"), Frame("TCON", "(17)"),
+               Frame("TRCK", "7/12"), {"COMM", fixtures::CommentBody(3, "", "Note 2")},
+               Frame("TIT2", "Title 2")},
+              &v1, {.version = 4, .padding = 64});
+  const auto result =
+      Run({Sw("2"), Sw("M#A,T#_#T,T#_#ALB,T#_#Y,T#_#CMNT,T#_#G,T#_#GNR,T#_#TR,R,2,0#_#GA,T#_#GT,T#"),
+           "*.mp3"});
+  const std::string name = "V1 Artist_Title 2_Album 2_2013_Note 2_Rock_17_07_V1 Artist_Title 2";
+  EXPECT_NE(result.output.find(Lines(" => " + D() + name + "\n")), std::string::npos) << result.output;
+  EXPECT_TRUE(fs::exists(dir() / name));
+}
+
+TEST_F(EndToEnd, ControlCharactersInTagsNeverReachANameOrTheReport) {
+  // An escape sequence that sets a terminal's title, a bell, a line end.
+  const std::string title = "x\033]0;pwned\007y\nz\tw";
+  Tagged("v1.mp3", "Band", title);
+  Id3v2Tagged("v2.mp3", {Frame("TPE1", "Other"), Frame("TIT2", title)});
+  const std::string mended = "x#]0;pwned#y#z#w.mp3";
+  auto result = Run({"*.mp3"});
+  EXPECT_NE(result.output.find(Lines(" => " + D() + "BAND - " + mended + "\n")), std::string::npos)
+      << result.output;
+  result = Run({Sw("2"), "*.mp3"});
+  EXPECT_NE(result.output.find(Lines(" => " + D() + "OTHER - " + mended + "\n")), std::string::npos)
+      << result.output;
+  EXPECT_EQ(Names(), (std::set<std::string>{"BAND - " + mended, "OTHER - " + mended}));
+}
+
+TEST_F(EndToEnd, Id3v2TextOfEveryScriptBecomesAUtf8Name) {
+  // The Windows build hands names to the system in its own encoding.
+  if (kWindows) GTEST_SKIP() << "UTF-8 names are checked on POSIX";
+  const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";
+  const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC";
+  const std::string emoji = "\xF0\x9F\x8E\xB5";
+  Id3v2Tagged("a.mp3", {{"TPE1", fixtures::TextBody(1, fixtures::Utf16(u"\u041A\u0438\u043D\u043E", false, true))},
+                        {"TIT2", fixtures::TextBody(3, cjk + " " + emoji)}});
+  Id3v2Tagged("b.mp3", {{"TPE1", fixtures::TextBody(0, "Caf\xE9")},
+                        {"TIT2", fixtures::TextBody(2, fixtures::Utf16(u"\u65E5\u672C", true, false))}},
+              nullptr, {.version = 3});
+  const auto result = Run({Sw("2"), "*.mp3"});
+  EXPECT_EQ(Names(), (std::set<std::string>{cyrillic + " - " + cjk + " " + emoji + ".mp3",
+                                            "CAF\xC3\xA9 - " + cjk + ".mp3"}))
+      << result.output;
 }
 
 }  // namespace

@@ -36,10 +36,15 @@ TEST(NewName, DefaultNameAndSpaceOptions) {
   }
 }
 
-TEST(NewName, ForbiddenCharactersBecomeHashAndNothingElseChanges) {
-  std::string name = "Rock & Roll \"*/:<>?\\| \t\x7F\xE9!";
+TEST(NewName, ForbiddenAndControlCharactersBecomeHashAndNothingElseChanges) {
+  std::string name = "Rock & Roll \"*/:<>?\\| \t\x7F\xE9! x\033]0;t\007y\nz\x01\x1F\x20~";
+  name += '\0';
   ReplaceForbiddenChars(name);
-  EXPECT_EQ(name, "Rock # Roll ######### \t\x7F\xE9!");
+  EXPECT_EQ(name, "Rock # Roll ######### ##\xE9! x#]0;t#y#z## ~#");
+}
+
+TEST(NewName, TerminalShowsControlCharactersAsQuestionMarks) {
+  EXPECT_EQ(TerminalSafe("/m\033[31m/a\tb\x7F\xC3\xA9\n.mp3"), "/m?[31m/a?b?\xC3\xA9?.mp3");
 }
 
 }  // namespace

@@ -2,12 +2,26 @@
 
 #include "platform/platform.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/mpeg_fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fixtures::TaggedFileAt;
 using fixtures::TextFileAt;
+
+// An ID3v2 tag with an artist and a title in front of the audio; an ID3v1
+// block behind it only when `v1Title` is given.
+void Id3v2FileAt(const fs::path& file, const std::string& artist, const std::string& title,
+                 const std::string& v1Title = "") {
+  fixtures::Bytes bytes = fixtures::Id3v2Tag(
+      {{"TPE1", fixtures::TextBody(3, artist)}, {"TIT2", fixtures::TextBody(3, title)}},
+      {.padding = 512});
+  fixtures::Append(bytes, fixtures::Frames({}, 8));
+  if (!v1Title.empty()) fixtures::Append(bytes, fixtures::Id3v1(fixtures::Titled(v1Title, "V1")));
+  fs::create_directories(file.parent_path());
+  fixtures::WriteFile(file, bytes);
+}
 
 const TRenameTree kTrees[] = {
     {"two files want the same name",
@@ -64,6 +78,15 @@ const TRenameTree kTrees[] = {
        TaggedFileAt(d / "c.mp3", "The Band", "Song", 7);
      },
      {"-M#TR,R,2,0# #A,T# - #T,T#.mp3", "*.mp3"}},
+    {"ID3v2 tags, alone and beside ID3v1 blocks",
+     [](const fs::path& d) {
+       Id3v2FileAt(d / "a.mp3", "Band", "A title longer than the thirty of ID3v1");
+       Id3v2FileAt(d / "b.mp3", "Band", "A title longer than the thirty of ID3v1", "Short");
+       Id3v2FileAt(d / "c.mp3", "", "Only a title", "V1 title");
+       TaggedFileAt(d / "d.mp3", "Old", "Tag");
+       TextFileAt(d / "e.mp3");
+     },
+     {"-2", "*.mp3"}},
     {"a new name that differs only in case",
      [](const fs::path& d) { TaggedFileAt(d / "band - song.mp3", "Band", "Song"); },
      {"*.mp3"}},

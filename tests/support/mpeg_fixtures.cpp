@@ -139,6 +139,105 @@ Bytes Id3v2(std::size_t size) {
   return out;
 }
 
+namespace {
+
+void AppendSize(Bytes& out, std::size_t size, int bytes, int bitsPerByte) {
+  const std::size_t mask = (std::size_t{1} << bitsPerByte) - 1;
+  for (int i = bytes - 1; i >= 0; --i) {
+    out.push_back(static_cast<unsigned char>((size >> (i * bitsPerByte)) & mask));
+  }
+}
+
+}  // namespace
+
+Bytes Unsynchronise(const Bytes& bytes) {
+  Bytes out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out.push_back(bytes[i]);
+    if (bytes[i] == 0xFF && (i + 1 == bytes.size() || bytes[i + 1] == 0 || bytes[i + 1] >= 0xE0)) {
+      out.push_back(0);
+    }
+  }
+  return out;
+}
+
+Bytes Id3v2Tag(const std::vector<Id3v2Frame>& frames, const Id3v2Layout& layout) {
+  Bytes content;
+  if (layout.extendedHeader) {
+    // 2.3: size without itself, flags, padding size. 2.4: size with
+    // itself, one flag byte, no flags.
+    content = layout.version == 3 ? Bytes{0, 0, 0, 6, 0, 0, 0, 0, 0, 0} : Bytes{0, 0, 0, 6, 1, 0};
+  }
+  Bytes framesData;
+  for (const Id3v2Frame& frame : frames) {
+    Bytes body = frame.body;
+    std::uint8_t format = frame.format;
+    if (layout.version == 4 && layout.unsynchronised) {
+      body = Unsynchronise(body);
+      format |= 0x02;
+    }
+    framesData.insert(framesData.end(), frame.id.begin(), frame.id.end());
+    if (layout.version == 2) {
+      AppendSize(framesData, body.size(), 3, 8);
+    } else {
+      AppendSize(framesData, body.size(), 4, layout.version == 4 && !layout.plainSizes ? 7 : 8);
+      framesData.push_back(0);
+      framesData.push_back(format);
+    }
+    Append(framesData, body);
+  }
+  framesData.resize(framesData.size() + layout.padding, 0);
+  if (layout.version < 4 && layout.unsynchronised) framesData = Unsynchronise(framesData);
+  Append(content, framesData);
+
+  std::uint8_t flags = 0;
+  if (layout.unsynchronised) flags |= 0x80;
+  if (layout.extendedHeader) flags |= 0x40;
+  if (layout.footer) flags |= 0x10;
+  Bytes out = {'I', 'D', '3', static_cast<unsigned char>(layout.version), 0, flags};
+  AppendSize(out, content.size(), 4, 7);
+  Append(out, content);
+  if (layout.footer) {
+    Bytes footer = {'3', 'D', 'I', 4, 0, flags};
+    AppendSize(footer, content.size(), 4, 7);
+    Append(out, footer);
+  }
+  return out;
+}
+
+// Sized first and filled in place: growing a vector from a short list
+// trips a false bounds warning of GCC 12 at -O3.
+Bytes TextBody(std::uint8_t encoding, std::string_view bytes) {
+  Bytes out(1 + bytes.size());
+  out[0] = encoding;
+  std::copy(bytes.begin(), bytes.end(), out.begin() + 1);
+  return out;
+}
+
+Bytes CommentBody(std::uint8_t encoding, std::string_view description, std::string_view text) {
+  const std::size_t terminator = encoding == 1 || encoding == 2 ? 2 : 1;
+  Bytes out(4 + description.size() + terminator + text.size(), 0);
+  out[0] = encoding;
+  std::copy_n("eng", 3, out.begin() + 1);
+  std::copy(description.begin(), description.end(), out.begin() + 4);
+  std::copy(text.begin(), text.end(),
+            out.begin() + static_cast<std::ptrdiff_t>(4 + description.size() + terminator));
+  return out;
+}
+
+std::string Utf16(std::u16string_view text, bool bigEndian, bool withBom) {
+  std::string out;
+  const auto put = [&](char16_t unit) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  };
+  if (withBom) put(u'\xFEFF');
+  for (const char16_t unit : text) put(unit);
+  return out;
+}
+
 Bytes TaggedFile(const Tag& tag, int frames, const HeaderFields& header, std::size_t id3v2Size) {
   Bytes out;
   if (id3v2Size > 0) out = Id3v2(id3v2Size);

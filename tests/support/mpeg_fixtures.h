@@ -53,6 +53,32 @@ Tag Titled(std::string title, std::string artist = "");
 // An ID3v2 block of `size` bytes in all (10-byte header + padding).
 Bytes Id3v2(std::size_t size);
 
+// ID3v2 tags frame by frame, built the way writers lay them out.
+struct Id3v2Frame {
+  std::string id;          // 3 characters in 2.2, else 4
+  Bytes body;              // as the frame holds it, before unsynchronisation
+  std::uint8_t format = 0; // second flag byte (2.3, 2.4)
+};
+struct Id3v2Layout {
+  int version = 4;
+  std::size_t padding = 0;
+  // 2.2 and 2.3: over all frames, flag in the tag header. 2.4: frame by
+  // frame, flag in each frame (and the tag header).
+  bool unsynchronised = false;
+  bool plainSizes = false;  // 2.4 frame sizes written as plain integers
+  bool extendedHeader = false;
+  bool footer = false;
+};
+Bytes Id3v2Tag(const std::vector<Id3v2Frame>& frames, const Id3v2Layout& layout = {});
+// A text frame's body: the encoding byte, then the bytes as given.
+Bytes TextBody(std::uint8_t encoding, std::string_view bytes);
+// A comment frame's body: encoding, language "eng", description, text.
+Bytes CommentBody(std::uint8_t encoding, std::string_view description, std::string_view text);
+// UTF-16 bytes of the text, with a byte-order mark when asked.
+std::string Utf16(std::u16string_view text, bool bigEndian, bool withBom);
+// 0xFF followed by 0x00 or 111xxxxx (or ending the data) gains a 0x00.
+Bytes Unsynchronise(const Bytes& bytes);
+
 // A tagged constant-rate file: optional ID3v2, frames, ID3v1.
 Bytes TaggedFile(const Tag& tag, int frames = 8,
                  const HeaderFields& header = HeaderFields{},

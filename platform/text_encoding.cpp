@@ -184,6 +184,8 @@ std::string Utf16ToUtf8(std::basic_string_view<Unit> text) {
     }
     // A lone surrogate keeps its own code in the three-byte form.
     AppendUtf8(out, unit);
+  }
+  return out;
 }
 
 std::string Windows1252ToUtf8(std::string_view text) {

@@ -546,9 +546,9 @@ TEST_F(EndToEnd, ControlCharactersInTagsNeverReachANameOrTheReport) {
   EXPECT_EQ(Names(), (std::set<std::string>{"BAND - " + mended, "OTHER - " + mended}));
 }
 
+// UTF-16 tag text of any script names files on Windows as well: the names
+// reach the system whole, whatever its code page.
 TEST_F(EndToEnd, Id3v2TextOfEveryScriptBecomesAUtf8Name) {
-  // The Windows build hands names to the system in its own encoding.
-  if (kWindows) GTEST_SKIP() << "UTF-8 names are checked on POSIX";
   const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";
   const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC";
   const std::string emoji = "\xF0\x9F\x8E\xB5";

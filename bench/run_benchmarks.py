@@ -2,15 +2,20 @@
 """Measures Norvel against the minimal renamer, side by side, in one run.
 
     cmake --preset bench && cmake --build --preset bench
-    python3 bench/run_benchmarks.py [--build build/bench] [--runs 7] [--files 5000]
+    sudo python3 bench/run_benchmarks.py [--build build/bench] [--runs 9] [--files 5000]
 
 Corpora (made once in --work, default /tmp/norvel-bench):
   plain   FILES tagged files in 10 folders
   id3v2   the same, each file with a 64 KiB ID3v2 block in front
   nosync  one 300 MB file without a 0xFF byte: the header search crosses all of it
-Each timed run renames a fresh copy of a corpus (warm cache) with -S and
-output to /dev/null. Figures are medians; ratios are Norvel / yardstick, and
-for the preview (-N) the preview / the real run on the plain corpus.
+Each timed run renames a fresh copy of a corpus with -S and output to
+/dev/null. Warm: the copy is still in the page cache. Cold: the page cache is
+dropped before each run (sync; echo 3 > /proc/sys/vm/drop_caches), which
+needs root; without it the cold figures are skipped, and said so. Figures are
+medians of runs interleaved with those they are compared with; ratios are
+Norvel / the minimal renamer (one file at a time), and for the preview (-N)
+the preview / the real run on the plain corpus. The /J table shows how the
+analysis workers scale.
 """
 import argparse
 import os
@@ -19,6 +24,24 @@ import statistics
 import subprocess
 import sys
 import time
+
+DROP_CACHES = "/proc/sys/vm/drop_caches"
+JOBS = ["1", "2", "4", "8", "16", "32", "default"]
+
+
+def can_drop_caches():
+    try:
+        with open(DROP_CACHES, "w") as control:
+            control.write("3\n")
+        return True
+    except OSError:
+        return False
+
+
+def drop_caches():
+    os.sync()
+    with open(DROP_CACHES, "w") as control:
+        control.write("3\n")
 
 
 def timed(command):
@@ -39,42 +62,79 @@ def peak_kib(peak_rss, command):
     return int(result.stderr.split()[-1])
 
 
-def fresh_copy(pristine, work):
+def fresh_copy(pristine, work, cold):
     shutil.rmtree(work, ignore_errors=True)
     subprocess.run(["cp", "-a", pristine, work], check=True)
+    if cold:
+        drop_caches()
 
 
-def rename_corpus(name, pristine, tools, runs, files):
-    norvel, minimal, peak_rss = tools
+def norvel_command(norvel, work, jobs="default"):
+    switches = [] if jobs == "default" else [f"-J{jobs}"]
+    return [norvel, "-S"] + switches + [os.path.join(work, "*.mp3")]
+
+
+def measure(pristine, commands, runs, cold):
+    """Median wall time of each command (a function of the work folder),
+    each on a fresh copy, interleaved run by run so that drift in the
+    machine (and other users of it) hits all alike."""
     work = pristine + ".work"
-    command = [norvel, "-S", os.path.join(work, "*.mp3")]
-    norvel_times, minimal_times = [], []
-    for _ in range(runs):
-        # Alternate the two so that drift in the machine hits both alike.
-        fresh_copy(pristine, work)
-        norvel_times.append(timed(command))
-        fresh_copy(pristine, work)
-        minimal_times.append(timed([minimal, work]))
-    fresh_copy(pristine, work)
-    peak = peak_kib(peak_rss, command)
+    times = {name: [] for name in commands}
+    for run in range(runs):
+        names = list(commands)
+        # A different order each round: no command always follows the same one.
+        shift = run % len(names)
+        for name in names[shift:] + names[:shift]:
+            fresh_copy(pristine, work, cold)
+            times[name].append(timed(commands[name](work)))
     shutil.rmtree(work, ignore_errors=True)
-    n, m = statistics.median(norvel_times), statistics.median(minimal_times)
-    print(f"{name:8} norvel {n * 1e6 / files:7.1f} us/file   minimal {m * 1e6 / files:7.1f} us/file"
-          f"   ratio {n / m:4.2f}   norvel peak {peak / 1024:5.1f} MiB")
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def rename_corpus(name, pristine, tools, runs, files, cold):
+    norvel, minimal, peak_rss = tools
+    medians = measure(pristine, {"norvel": lambda w: norvel_command(norvel, w),
+                                 "minimal": lambda w: [minimal, w]}, runs, cold)
+    n, m = medians["norvel"], medians["minimal"]
+    peak = None
+    if not cold:
+        work = pristine + ".work"
+        fresh_copy(pristine, work, False)
+        peak = peak_kib(peak_rss, norvel_command(norvel, work))
+        shutil.rmtree(work, ignore_errors=True)
+    state = "cold" if cold else "warm"
+    memory = f"   norvel peak {peak / 1024:5.1f} MiB" if peak is not None else ""
+    print(f"{name:6} {state}  norvel {n * 1e6 / files:7.1f} us/file   minimal {m * 1e6 / files:7.1f} us/file"
+          f"   ratio {n / m:4.2f}{memory}")
     return n / m, peak
+
+
+def jobs_scaling(pristine, tools, runs, files, cold):
+    """Norvel with each /J against the minimal renamer, in the same rounds."""
+    norvel, minimal, peak_rss = tools
+    commands = {"minimal": lambda w: [minimal, w]}
+    for jobs in JOBS:
+        commands[jobs] = lambda w, jobs=jobs: norvel_command(norvel, w, jobs)
+    medians = measure(pristine, commands, runs, cold)
+    state = "cold" if cold else "warm"
+    print(f"/J scaling, {state}, {os.path.basename(pristine)}: minimal {medians['minimal'] * 1e6 / files:.1f} us/file")
+    for jobs in JOBS:
+        line = (f"  -J{jobs:8} {medians[jobs] * 1e6 / files:7.1f} us/file"
+                f"   ratio {medians[jobs] / medians['minimal']:4.2f}")
+        if not cold:
+            work = pristine + ".work"
+            fresh_copy(pristine, work, False)
+            line += f"   peak {peak_kib(peak_rss, norvel_command(norvel, work, jobs)) / 1024:5.1f} MiB"
+            shutil.rmtree(work, ignore_errors=True)
+        print(line)
 
 
 def preview_cost(pristine, norvel, runs, files):
     """The preview against the real run over the same corpus."""
-    work = pristine + ".work"
-    real_times, preview_times = [], []
-    for _ in range(runs):
-        fresh_copy(pristine, work)
-        preview_times.append(timed([norvel, "-N", "-S", os.path.join(work, "*.mp3")]))
-        fresh_copy(pristine, work)
-        real_times.append(timed([norvel, "-S", os.path.join(work, "*.mp3")]))
-    shutil.rmtree(work, ignore_errors=True)
-    p, r = statistics.median(preview_times), statistics.median(real_times)
+    medians = measure(pristine, {
+        "preview": lambda w: [norvel, "-N", "-S", os.path.join(w, "*.mp3")],
+        "real": lambda w: norvel_command(norvel, w)}, runs, False)
+    p, r = medians["preview"], medians["real"]
     print(f"preview  norvel -N {p * 1e6 / files:5.1f} us/file   real run {r * 1e6 / files:7.1f} us/file"
           f"   ratio {p / r:4.2f}")
     return p / r
@@ -98,8 +158,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build/bench")
     parser.add_argument("--work", default="/tmp/norvel-bench")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--files", type=int, default=5000)
+    parser.add_argument("--no-scaling", action="store_true", help="leave out the /J table")
     args = parser.parse_args()
 
     norvel = os.path.abspath(os.path.join(args.build, "renamer", "norvel"))
@@ -120,21 +181,36 @@ def main():
     if not os.path.exists(nosync):
         subprocess.run([samples, "nosync", nosync, "300"], check=True)
 
-    print(f"{args.files} files in 10 folders, {args.runs} runs each, medians")
+    cold = can_drop_caches()
+    print(f"{args.files} files in 10 folders, {args.runs} runs each, medians; "
+          f"{os.cpu_count()} processors")
+    if not cold:
+        print(f"COLD FIGURES SKIPPED: {DROP_CACHES} is not writable here (run as root to measure them)")
     tools = (norvel, minimal, peak_rss)
-    results = {name: rename_corpus(name, os.path.join(args.work, f"{name}-{args.files}"),
-                                   tools, args.runs, args.files)
-               for name in corpora}
+    states = [False, True] if cold else [False]
+    results = {(name, state): rename_corpus(name, os.path.join(args.work, f"{name}-{args.files}"),
+                                            tools, args.runs, args.files, state)
+               for state in states for name in corpora}
     preview = preview_cost(os.path.join(args.work, f"plain-{args.files}"), norvel, args.runs, args.files)
     share, peak = search_throughput(nosync, tools, args.runs)
+    if not args.no_scaling:
+        for state in states:
+            jobs_scaling(os.path.join(args.work, f"plain-{args.files}"), tools, args.runs,
+                         args.files, state)
 
-    targets = [("plain ratio <= 1.3", results["plain"][0] <= 1.3),
-               ("id3v2 ratio <= 1.4", results["id3v2"][0] <= 1.4),
+    peaks = [peak] + [r[1] for r in results.values() if r[1] is not None]
+    targets = [("plain warm ratio <= 0.75", results[("plain", False)][0] <= 0.75),
+               ("id3v2 warm ratio <= 0.75", results[("id3v2", False)][0] <= 0.75),
                ("nosync share >= 0.5", share >= 0.5),
                ("preview ratio <= 1.0", preview <= 1.0),
-               ("peak memory < 16 MiB", max(peak, *(r[1] for r in results.values())) < 16 * 1024)]
+               ("peak memory < 16 MiB", max(peaks) < 16 * 1024)]
+    if cold:
+        targets += [("plain cold ratio <= 0.4", results[("plain", True)][0] <= 0.4),
+                    ("id3v2 cold ratio <= 0.5", results[("id3v2", True)][0] <= 0.5)]
     for label, met in targets:
         print(f"  {'met    ' if met else 'MISSED '} {label}")
+    if not cold:
+        print("  skipped  plain cold ratio <= 0.4, id3v2 cold ratio <= 0.5 (page cache not droppable)")
 
 
 if __name__ == "__main__":

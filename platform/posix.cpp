@@ -310,8 +310,10 @@ class TFolderHandle {
   ErrorCode writableError_ = 0;
 };
 
+// One per thread: analysis workers open files while the driver moves
+// others, each in the folder it is at, and none waits for another.
 TFolderHandle& Folders() {
-  static TFolderHandle folders;
+  thread_local TFolderHandle folders;
   return folders;
 }
 

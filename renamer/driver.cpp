@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "dirscan/dirscan.h"
@@ -10,6 +11,7 @@
 #include "mpegaudio/macros/macro_definitions.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
+#include "renamer/analysis_pipeline.h"
 #include "renamer/command_line.h"
 #include "renamer/file_mover.h"
 #include "renamer/messages.h"
@@ -114,18 +116,42 @@ void RenameTaggedFile(const std::string& fullName, const TMPEGAudio& audio,
   WriteLine();
 }
 
+// Every audio object of the run, the driver's and the workers', is set up
+// here, so that all analyse alike.
+void ConfigureAudio(TMPEGAudio& audio, [[maybe_unused]] const TRunSettings& settings) {
+  audio.OnLoadError = nullptr;  // a failed analysis is not retried
+  audio.DefaultArtist = "Unknown Artist";
+  audio.DefaultTitle = "Unknown Title";
+}
+
+// Workers analyse ahead while this thread reports and moves the files one by
+// one in list order, exactly as when it analyses each itself.
 void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& settings) {
   TDiskMover diskMover;
   TPreviewMover previewMover;
   TFileMover& mover = settings.Preview ? static_cast<TFileMover&>(previewMover) : diskMover;
+  const TConfigureAudio configure = [&settings](TMPEGAudio& audio) {
+    ConfigureAudio(audio, settings);
+  };
   // Heap-held: the record carries a full path buffer.
   auto audio = std::make_unique<TMPEGAudio>();
-  audio->OnLoadError = nullptr;  // a failed analysis is not retried
-  audio->DefaultArtist = "Unknown Artist";
-  audio->DefaultTitle = "Unknown Title";
+  configure(*audio);
+  std::unique_ptr<TAnalysisPipeline> pipeline;
+  const int workers =
+      AnalysisWorkers(settings.Jobs, fileList.size(), std::thread::hardware_concurrency());
+  if (workers > 1) {
+    pipeline = std::make_unique<TAnalysisPipeline>(fileList, workers, configure);
+    if (pipeline->Workers() == 0) pipeline.reset();
+  }
   for (const std::string& fullName : fileList) {
     WriteProgress(fullName);
-    audio->SetFileName(fullName);
+    if (pipeline) {
+      const TAnalysisResult& result = pipeline->Next();
+      audio->Info = result.Info;
+      audio->HeaderPos = result.HeaderPos;
+    } else {
+      audio->SetFileName(fullName);
+    }
     if (!audio->IsValid()) {
       WriteLine(" ... NOT MPEG AUDIO");
     } else if (!audio->HasTag()) {

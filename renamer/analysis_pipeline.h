@@ -1,0 +1,97 @@
+// Analysis ahead of the report: worker threads analyse the files of the run
+// while the driver takes their results strictly in list order.
+//
+// Analysing a file early cannot change its result: files move only within
+// their own folder, a move never replaces a name, and a file keeps its name
+// until its own turn. Everything that depends on the moves stays with the
+// driver.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mpegaudio/analysis/audio_info.h"
+#include "mpegaudio/analysis/mpeg_audio.h"
+
+// What the driver needs of one analysed file.
+struct TAnalysisResult {
+  TAudioInfo Info;
+  std::int64_t HeaderPos = 0;
+};
+
+// Sets an audio object up the way the run wants it, before its first file.
+using TConfigureAudio = std::function<void(TMPEGAudio&)>;
+
+// Results held between a worker and the driver, per worker: enough to ride
+// out one slow file, and memory that does not grow with the collection.
+inline constexpr std::size_t kSlotsPerWorker = 16;
+
+// How many workers analyse ahead: `jobs` as asked (0 for the default), never
+// more than there are files. 1 means no thread at all: the driver analyses
+// each file itself, one after another.
+int AnalysisWorkers(int jobs, std::size_t fileCount, unsigned hardwareThreads);
+
+class TAnalysisPipeline {
+ public:
+  // Starts up to `workers` threads over `fileNames`, which must outlive the
+  // pipeline. Threads the system refuses are done without: Workers() tells
+  // how many run, and with none the caller analyses the files itself.
+  TAnalysisPipeline(const std::vector<std::string>& fileNames, int workers,
+                    TConfigureAudio configure, std::size_t slotsPerWorker = kSlotsPerWorker);
+  ~TAnalysisPipeline();
+  TAnalysisPipeline(const TAnalysisPipeline&) = delete;
+  TAnalysisPipeline& operator=(const TAnalysisPipeline&) = delete;
+
+  int Workers() const { return static_cast<int>(threads_.size()); }
+
+  // The result of the next file of the list, waiting until a worker has it.
+  // Valid until the next call. What the analysis of that file threw is
+  // thrown here, at the file's own turn.
+  const TAnalysisResult& Next();
+
+ private:
+  struct TSlot {
+    TAnalysisResult Result;
+    std::exception_ptr Error;
+    // Set by the worker once the result is complete; cleared by the driver
+    // when it hands the slot back.
+    std::atomic<bool> Ready{false};
+  };
+  static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
+
+  void Work();
+  // Waits until the slot of `index` is free; false when the run is over.
+  bool WaitForRoom(std::size_t index);
+  void Publish(std::size_t index);
+  void WakeWorkers();
+
+  const std::vector<std::string>& fileNames_;
+  const TConfigureAudio configure_;
+  std::vector<TSlot> slots_;
+  // The next index a worker takes.
+  std::atomic<std::size_t> nextToAnalyse_{0};
+  // Indices below this have handed their slots back. Written by the driver.
+  std::atomic<std::size_t> freed_{0};
+  std::atomic<std::size_t> driverWaitsFor_{kNobody};
+  std::atomic<int> workersWaiting_{0};
+  // The driver's own.
+  std::size_t nextToTake_ = 0;
+  std::size_t freedWhenWorkersLastWoken_ = 0;
+
+  // Only for sleeping and waking: results and room pass through the atomics.
+  std::mutex mutex_;
+  std::condition_variable resultReady_;
+  std::condition_variable roomFreed_;
+  bool stopping_ = false;  // guarded by mutex_
+
+  std::vector<std::thread> threads_;
+};

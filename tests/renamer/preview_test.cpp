@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "tests/support/mpeg_fixtures.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace {
 
@@ -35,26 +33,6 @@ void Tagged(const fs::path& file, const std::string& artist, const std::string& 
 void Text(const fs::path& file) {
   fs::create_directories(file.parent_path());
   fixtures::WriteFile(file, fixtures::Bytes(300, 'x'));
-}
-
-// Everything a preview must leave alone: names, kinds, contents, modes.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> snapshot;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    std::ostringstream facts;
-    facts << static_cast<int>(entry.symlink_status().type()) << ' '
-          << static_cast<int>(entry.symlink_status().permissions()) << ' ';
-    if (entry.is_regular_file()) facts << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-    snapshot[fs::relative(entry.path(), root).string()] = facts.str();
-  }
-  return snapshot;
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
 }
 
 struct Case {
@@ -129,7 +107,7 @@ TEST(Preview, ReportsExactlyWhatTheRealRunDoesAndChangesNothing) {
     const fs::path renamed = root / "renamed";
     c.build(previewed);
     c.build(renamed);
-    const auto before = Snapshot(previewed);
+    const auto before = fixtures::SnapshotTree(previewed);
 
     std::vector<std::string> previewArguments = c.arguments;
     previewArguments.insert(previewArguments.begin(), "-N");
@@ -139,10 +117,12 @@ TEST(Preview, ReportsExactlyWhatTheRealRunDoesAndChangesNothing) {
     const std::string previewLine =
         "Preview on: nothing is renamed" + std::string(platform::kLineEnd);
     ASSERT_NE(preview.output.find(previewLine), std::string::npos) << preview.output;
-    EXPECT_EQ(Replace(Replace(preview.output, previewLine, ""), previewed.string(), renamed.string()),
+    EXPECT_EQ(fixtures::ReplaceAll(fixtures::ReplaceAll(preview.output, previewLine, ""),
+                                  previewed.string(), renamed.string()),
               real.output);
     EXPECT_EQ(preview.exitCode, real.exitCode);
-    EXPECT_EQ(Snapshot(previewed), before);
+    // Everything a preview must leave alone: names, kinds, contents, modes.
+    EXPECT_EQ(fixtures::SnapshotTree(previewed), before);
     // The real run must have done something for the comparison to mean much.
     EXPECT_NE(real.output.find(" => "), std::string::npos);
   }

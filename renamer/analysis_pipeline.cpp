@@ -10,7 +10,7 @@ constexpr int kDefaultWorkers = 16;
 
 }  // namespace
 
-int AnalysisWorkers(int jobs, std::size_t fileCount, unsigned /*hardwareThreads*/) {
+int AnalysisWorkers(int jobs, std::size_t fileCount) {
   const int wanted = jobs > 0 ? jobs : kDefaultWorkers;
   return static_cast<int>(std::clamp<std::size_t>(fileCount, 1, static_cast<std::size_t>(wanted)));
 }
@@ -50,13 +50,16 @@ const TAnalysisResult& TAnalysisPipeline::Next() {
   }
   TSlot& slot = slots_[nextToTake_ % slots_.size()];
   const bool ready = slot.Ready.load(std::memory_order_acquire);
-  // Waking the workers for every freed slot would cost a switch per file:
-  // they are woken when half the window is free, or before the driver
-  // itself waits, so that the worker of the file it waits for can go on.
-  if (workersWaiting_.load() > 0 &&
-      (!ready || nextToTake_ - freedWhenWorkersLastWoken_ >= slots_.size() / 2)) {
-    freedWhenWorkersLastWoken_ = nextToTake_;
-    WakeWorkers();
+  // A sleep and a wake-up cost far more than analysing a cached file, so
+  // workers are woken sparingly: one when the files analysed ahead drop to
+  // half the window, another some files later if that was not enough, and
+  // all of them when the driver would wait.
+  if (!ready) {
+    if (workersWaiting_.load() > 0) WakeWorkers(true);
+  } else if (nextToTake_ >= nextWakeAt_ && workersWaiting_.load() > 0 &&
+             nextToAnalyse_.load(std::memory_order_relaxed) - nextToTake_ <= slots_.size() / 2) {
+    nextWakeAt_ = nextToTake_ + kSlotsPerWorker;
+    WakeWorkers(false);
   }
   if (!ready) {
     std::unique_lock lock(mutex_);
@@ -69,20 +72,22 @@ const TAnalysisResult& TAnalysisPipeline::Next() {
   return slot.Result;
 }
 
-void TAnalysisPipeline::WakeWorkers() {
-  // Taking the lock once makes sure no worker is between its look at freed_
-  // and its sleep, where the wake-up would pass it by.
+void TAnalysisPipeline::WakeWorkers(bool all) {
+  // Taking the lock once makes sure no worker is between its look at the
+  // window and its sleep, where the wake-up would pass it by.
   { std::lock_guard lock(mutex_); }
-  roomFreed_.notify_all();
+  if (all) {
+    roomFreed_.notify_all();
+  } else {
+    roomFreed_.notify_one();
+  }
 }
 
 void TAnalysisPipeline::Work() {
   // Heap-held, like the driver's: the record carries a full path buffer.
   auto audio = std::make_unique<TMPEGAudio>();
   configure_(*audio);
-  for (;;) {
-    const std::size_t index = nextToAnalyse_.fetch_add(1);
-    if (index >= fileNames_.size() || !WaitForRoom(index)) return;
+  for (std::size_t index = TakeIndex(); index != kNobody; index = TakeIndex()) {
     // The slot is this worker's alone until it is published.
     TSlot& slot = slots_[index % slots_.size()];
     try {
@@ -97,13 +102,27 @@ void TAnalysisPipeline::Work() {
   }
 }
 
-bool TAnalysisPipeline::WaitForRoom(std::size_t index) {
-  if (index < freed_.load(std::memory_order_acquire) + slots_.size()) return true;
+std::size_t TAnalysisPipeline::TakeIndex() {
+  std::size_t index = nextToAnalyse_.load();
+  for (;;) {
+    if (index >= fileNames_.size()) return kNobody;
+    if (index >= freed_.load() + slots_.size()) {
+      if (!WaitForRoom()) return kNobody;
+      index = nextToAnalyse_.load();
+    } else if (nextToAnalyse_.compare_exchange_weak(index, index + 1)) {
+      return index;
+    }
+  }
+}
+
+bool TAnalysisPipeline::WaitForRoom() {
   std::unique_lock lock(mutex_);
-  // Counted before the look at freed_, so that the driver, which frees
+  // Counted before the look at the window, so that the driver, which frees
   // first and counts after, cannot miss this worker.
   workersWaiting_.fetch_add(1);
-  roomFreed_.wait(lock, [&] { return stopping_ || index < freed_.load() + slots_.size(); });
+  roomFreed_.wait(lock, [this] {
+    return stopping_ || nextToAnalyse_.load() < freed_.load() + slots_.size();
+  });
   workersWaiting_.fetch_sub(1);
   return !stopping_;
 }

@@ -38,7 +38,7 @@ inline constexpr std::size_t kSlotsPerWorker = 16;
 // How many workers analyse ahead: `jobs` as asked (0 for the default), never
 // more than there are files. 1 means no thread at all: the driver analyses
 // each file itself, one after another.
-int AnalysisWorkers(int jobs, std::size_t fileCount, unsigned hardwareThreads);
+int AnalysisWorkers(int jobs, std::size_t fileCount);
 
 class TAnalysisPipeline {
  public:
@@ -59,7 +59,11 @@ class TAnalysisPipeline {
   const TAnalysisResult& Next();
 
  private:
-  struct TSlot {
+  // Fields that different threads write are kept a cache line apart, so
+  // that one thread's writes do not slow every other's reads.
+  static constexpr std::size_t kCacheLine = 64;
+
+  struct alignas(kCacheLine) TSlot {
     TAnalysisResult Result;
     std::exception_ptr Error;
     // Set by the worker once the result is complete; cleared by the driver
@@ -69,23 +73,27 @@ class TAnalysisPipeline {
   static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
 
   void Work();
-  // Waits until the slot of `index` is free; false when the run is over.
-  bool WaitForRoom(std::size_t index);
+  // The next index to analyse, taken only once the window has room for it,
+  // so that a sleeping worker holds none; kNobody when the list or the run
+  // is over.
+  std::size_t TakeIndex();
+  // Sleeps until the window has room; false when the run is over.
+  bool WaitForRoom();
   void Publish(std::size_t index);
-  void WakeWorkers();
+  void WakeWorkers(bool all);
 
   const std::vector<std::string>& fileNames_;
   const TConfigureAudio configure_;
   std::vector<TSlot> slots_;
   // The next index a worker takes.
-  std::atomic<std::size_t> nextToAnalyse_{0};
+  alignas(kCacheLine) std::atomic<std::size_t> nextToAnalyse_{0};
   // Indices below this have handed their slots back. Written by the driver.
-  std::atomic<std::size_t> freed_{0};
-  std::atomic<std::size_t> driverWaitsFor_{kNobody};
-  std::atomic<int> workersWaiting_{0};
+  alignas(kCacheLine) std::atomic<std::size_t> freed_{0};
   // The driver's own.
   std::size_t nextToTake_ = 0;
-  std::size_t freedWhenWorkersLastWoken_ = 0;
+  std::size_t nextWakeAt_ = 0;
+  alignas(kCacheLine) std::atomic<std::size_t> driverWaitsFor_{kNobody};
+  std::atomic<int> workersWaiting_{0};
 
   // Only for sleeping and waking: results and room pass through the atomics.
   std::mutex mutex_;
@@ -93,5 +101,5 @@ class TAnalysisPipeline {
   std::condition_variable roomFreed_;
   bool stopping_ = false;  // guarded by mutex_
 
-  std::vector<std::thread> threads_;
+  alignas(kCacheLine) std::vector<std::thread> threads_;
 };

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "dirscan/dirscan.h"
@@ -137,8 +136,7 @@ void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& 
   auto audio = std::make_unique<TMPEGAudio>();
   configure(*audio);
   std::unique_ptr<TAnalysisPipeline> pipeline;
-  const int workers =
-      AnalysisWorkers(settings.Jobs, fileList.size(), std::thread::hardware_concurrency());
+  const int workers = AnalysisWorkers(settings.Jobs, fileList.size());
   if (workers > 1) {
     pipeline = std::make_unique<TAnalysisPipeline>(fileList, workers, configure);
     if (pipeline->Workers() == 0) pipeline.reset();

@@ -191,14 +191,14 @@ TEST(AnalysisWorkers, AsAskedOrTheDefaultButNeverMoreThanFiles) {
     std::size_t files;
     int workers;
   };
-  const int byDefault = AnalysisWorkers(0, 100000, 2);
+  const int byDefault = AnalysisWorkers(0, 100000);
   EXPECT_GT(byDefault, 1);
   const Case cases[] = {
       {1, 1000, 1},   {4, 1000, 4},  {256, 1000, 256},  {4, 3, 3},
       {8, 1, 1},      {8, 0, 1},     {0, 1, 1},         {0, 2, std::min(2, byDefault)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AnalysisWorkers(c.jobs, c.files, 2), c.workers) << c.jobs << " jobs, " << c.files;
+    EXPECT_EQ(AnalysisWorkers(c.jobs, c.files), c.workers) << c.jobs << " jobs, " << c.files;
   }
 }
 

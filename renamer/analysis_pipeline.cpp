@@ -6,7 +6,12 @@
 
 namespace {
 
-constexpr int kDefaultWorkers = 16;
+// On a cold cache the run waits for storage, not for processors: what
+// counts is how many reads are in flight, which is why the default does not
+// follow the number of processors. 32 keep a disk or a network share busy;
+// more gain little and cost memory (a read buffer and the slots of each).
+// On a warm cache the workers beyond the first few sleep.
+constexpr int kDefaultWorkers = 32;
 
 }  // namespace
 
@@ -19,14 +24,19 @@ TAnalysisPipeline::TAnalysisPipeline(const std::vector<std::string>& fileNames, 
                                      TConfigureAudio configure, std::size_t slotsPerWorker)
     : fileNames_(fileNames),
       configure_(std::move(configure)),
-      slots_(static_cast<std::size_t>(std::max(workers, 1)) * std::max<std::size_t>(slotsPerWorker, 1)) {
-  threads_.reserve(static_cast<std::size_t>(std::max(workers, 0)));
-  for (int i = 0; i < workers; ++i) {
+      maxWorkers_(static_cast<std::size_t>(std::max(workers, 0))),
+      slots_(std::max<std::size_t>(maxWorkers_, 1) * std::max<std::size_t>(slotsPerWorker, 1)) {
+  threads_.reserve(maxWorkers_);
+  StartWorkers(1);
+}
+
+void TAnalysisPipeline::StartWorkers(std::size_t count) {
+  for (std::size_t i = 0; i < count && threads_.size() < maxWorkers_; ++i) {
     try {
       threads_.emplace_back(&TAnalysisPipeline::Work, this);
     } catch (const std::system_error&) {
       // The system gives no more threads; those running do the work.
-      break;
+      maxWorkers_ = threads_.size();
     }
   }
 }
@@ -55,6 +65,8 @@ const TAnalysisResult& TAnalysisPipeline::Next() {
   // half the window, another some files later if that was not enough, and
   // all of them when the driver would wait.
   if (!ready) {
+    // The workers do not keep ahead: twice as many, up to the most allowed.
+    StartWorkers(threads_.size());
     if (workersWaiting_.load() > 0) WakeWorkers(true);
   } else if (nextToTake_ >= nextWakeAt_ && workersWaiting_.load() > 0 &&
              nextToAnalyse_.load(std::memory_order_relaxed) - nextToTake_ <= slots_.size() / 2) {

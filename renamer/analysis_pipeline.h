@@ -31,8 +31,9 @@ struct TAnalysisResult {
 // Sets an audio object up the way the run wants it, before its first file.
 using TConfigureAudio = std::function<void(TMPEGAudio&)>;
 
-// Results held between a worker and the driver, per worker: enough to ride
-// out one slow file, and memory that does not grow with the collection.
+// Results held between the workers and the driver, per worker: enough to
+// ride out slow files and to let workers sleep seldom, and memory that does
+// not grow with the collection.
 inline constexpr std::size_t kSlotsPerWorker = 16;
 
 // How many workers analyse ahead: `jobs` as asked (0 for the default), never
@@ -42,9 +43,13 @@ int AnalysisWorkers(int jobs, std::size_t fileCount);
 
 class TAnalysisPipeline {
  public:
-  // Starts up to `workers` threads over `fileNames`, which must outlive the
-  // pipeline. Threads the system refuses are done without: Workers() tells
-  // how many run, and with none the caller analyses the files itself.
+  // Analyses `fileNames`, which must outlive the pipeline, on up to
+  // `workers` threads. One starts at once; more start whenever the driver
+  // finds its next file not yet analysed, so that a warm cache, where one or
+  // two keep ahead, costs no more threads than it needs, while a cold one
+  // soon has them all reading. Threads the system refuses are done without:
+  // Workers() tells how many run, and with none the caller analyses the
+  // files itself.
   TAnalysisPipeline(const std::vector<std::string>& fileNames, int workers,
                     TConfigureAudio configure, std::size_t slotsPerWorker = kSlotsPerWorker);
   ~TAnalysisPipeline();
@@ -81,9 +86,11 @@ class TAnalysisPipeline {
   bool WaitForRoom();
   void Publish(std::size_t index);
   void WakeWorkers(bool all);
+  void StartWorkers(std::size_t count);
 
   const std::vector<std::string>& fileNames_;
   const TConfigureAudio configure_;
+  std::size_t maxWorkers_;
   std::vector<TSlot> slots_;
   // The next index a worker takes.
   alignas(kCacheLine) std::atomic<std::size_t> nextToAnalyse_{0};

@@ -94,11 +94,12 @@ TEST(AnalysisPipeline, ResultsComeInListOrderAsTheDriverWouldFindThem) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.slotsPerWorker << " slots");
     TAnalysisPipeline pipeline(names, c.workers, Configure, c.slotsPerWorker);
-    ASSERT_EQ(pipeline.Workers(), c.workers);
     for (std::size_t i = 0; i < names.size(); ++i) {
       const TAnalysisResult& result = pipeline.Next();
       ASSERT_EQ(Describe(result.Info, result.HeaderPos), expected[i]) << i;
     }
+    EXPECT_GE(pipeline.Workers(), 1);
+    EXPECT_LE(pipeline.Workers(), c.workers);
   }
 }
 
@@ -148,6 +149,37 @@ TEST(AnalysisPipeline, WorkersStayWithinTheWindowAndStopWhenTheDriverDoes) {
   }
   // Half the list was never asked for; the pipeline stopped without it.
   EXPECT_LT(analysed, 100);
+}
+
+std::uint16_t CountSlowly(TAudioInfo& info) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return CountAnalysis(info);
+}
+
+TEST(AnalysisPipeline, MoreWorkersStartOnlyWhenTheDriverWouldWait) {
+  fixtures::TempDir temp;
+  const std::vector<std::string> names = MissingNames(temp.path(), 16);
+  {
+    // Everything is analysed before the driver asks: one worker does.
+    analysed = 0;
+    TAnalysisPipeline pipeline(
+        names, 4, [](TMPEGAudio& audio) { audio.OnLoadError = CountAnalysis; }, 4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (analysed < 16 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) pipeline.Next();
+    EXPECT_EQ(pipeline.Workers(), 1);
+  }
+  {
+    // Slow files keep the driver waiting: all the workers allowed start.
+    TAnalysisPipeline pipeline(
+        names, 4, [](TMPEGAudio& audio) { audio.OnLoadError = CountSlowly; }, 4);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(pipeline.Next().Info.FileName.View(), names[i]);
+    }
+    EXPECT_EQ(pipeline.Workers(), 4);
+  }
 }
 
 TEST(AnalysisPipeline, WhatAWorkerThrowsReachesTheDriverAtThatFilesTurn) {

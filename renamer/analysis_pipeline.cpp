@@ -59,14 +59,27 @@ const TAnalysisResult& TAnalysisPipeline::Next() {
     freed_.store(nextToTake_);
   }
   TSlot& slot = slots_[nextToTake_ % slots_.size()];
-  const bool ready = slot.Ready.load(std::memory_order_acquire);
+  bool ready = slot.Ready.load(std::memory_order_acquire);
+  if (!ready) {
+    // The workers do not keep ahead: twice as many, up to the most allowed.
+    StartWorkers(threads_.size());
+    // Waiting for a worker to begin a file costs more than reading it here.
+    std::size_t untaken = nextToTake_;
+    if (nextToAnalyse_.compare_exchange_strong(untaken, nextToTake_ + 1)) {
+      if (!driverAudio_) {
+        driverAudio_ = std::make_unique<TMPEGAudio>();
+        configure_(*driverAudio_);
+      }
+      Analyse(*driverAudio_, nextToTake_);
+      slot.Ready.store(true, std::memory_order_relaxed);
+      ready = true;
+    }
+  }
   // A sleep and a wake-up cost far more than analysing a cached file, so
   // workers are woken sparingly: one when the files analysed ahead drop to
   // half the window, another some files later if that was not enough, and
   // all of them when the driver would wait.
   if (!ready) {
-    // The workers do not keep ahead: twice as many, up to the most allowed.
-    StartWorkers(threads_.size());
     if (workersWaiting_.load() > 0) WakeWorkers(true);
   } else if (nextToTake_ >= nextWakeAt_ && workersWaiting_.load() > 0 &&
              nextToAnalyse_.load(std::memory_order_relaxed) - nextToTake_ <= slots_.size() / 2) {
@@ -100,17 +113,21 @@ void TAnalysisPipeline::Work() {
   auto audio = std::make_unique<TMPEGAudio>();
   configure_(*audio);
   for (std::size_t index = TakeIndex(); index != kNobody; index = TakeIndex()) {
-    // The slot is this worker's alone until it is published.
-    TSlot& slot = slots_[index % slots_.size()];
-    try {
-      audio->SetFileName(fileNames_[index]);
-      slot.Result.Info = audio->Info;
-      slot.Result.HeaderPos = audio->HeaderPos;
-    } catch (...) {
-      // Thrown at the file's own turn, as if the driver had analysed it.
-      slot.Error = std::current_exception();
-    }
+    Analyse(*audio, index);
     Publish(index);
+  }
+}
+
+void TAnalysisPipeline::Analyse(TMPEGAudio& audio, std::size_t index) {
+  // The slot belongs to whoever took the index until it is published.
+  TSlot& slot = slots_[index % slots_.size()];
+  try {
+    audio.SetFileName(fileNames_[index]);
+    slot.Result.Info = audio.Info;
+    slot.Result.HeaderPos = audio.HeaderPos;
+  } catch (...) {
+    // Thrown at the file's own turn, as if the driver had analysed it.
+    slot.Error = std::current_exception();
   }
 }
 

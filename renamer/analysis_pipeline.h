@@ -58,9 +58,10 @@ class TAnalysisPipeline {
 
   int Workers() const { return static_cast<int>(threads_.size()); }
 
-  // The result of the next file of the list, waiting until a worker has it.
-  // Valid until the next call. What the analysis of that file threw is
-  // thrown here, at the file's own turn.
+  // The result of the next file of the list, waiting until a worker has it;
+  // a file no worker has taken yet is analysed right here instead. Valid
+  // until the next call. What the analysis of that file threw is thrown
+  // here, at the file's own turn.
   const TAnalysisResult& Next();
 
  private:
@@ -78,6 +79,8 @@ class TAnalysisPipeline {
   static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
 
   void Work();
+  // Analyses file `index` into its slot.
+  void Analyse(TMPEGAudio& audio, std::size_t index);
   // The next index to analyse, taken only once the window has room for it,
   // so that a sleeping worker holds none; kNobody when the list or the run
   // is over.
@@ -99,6 +102,7 @@ class TAnalysisPipeline {
   // The driver's own.
   std::size_t nextToTake_ = 0;
   std::size_t nextWakeAt_ = 0;
+  std::unique_ptr<TMPEGAudio> driverAudio_;
   alignas(kCacheLine) std::atomic<std::size_t> driverWaitsFor_{kNobody};
   std::atomic<int> workersWaiting_{0};
 

@@ -112,5 +112,5 @@ class TAnalysisPipeline {
   std::condition_variable roomFreed_;
   bool stopping_ = false;  // guarded by mutex_
 
-  alignas(kCacheLine) std::vector<std::thread> threads_;
+  std::vector<std::thread> threads_;
 };

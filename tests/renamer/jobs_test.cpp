@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,13 +76,7 @@ void LargeTree(const fs::path& d, int files) {
   }
 }
 
-struct Case {
-  const char* name;
-  std::function<void(const fs::path&)> build;
-  std::vector<std::string> arguments;  // the mask is relative to the tree
-};
-
-const Case kCases[] = {
+const fixtures::TreeCase kCases[] = {
     {"files of the run want the same name",
      [](const fs::path& d) {
        Put(d / "a.mp3", Song("Band", "Song"));
@@ -147,7 +140,7 @@ const Case kCases[] = {
 TEST(Jobs, RunsWithWorkersReportAndRenameExactlyAsOneAtATime) {
   // Switch texts, and the names of the copies of the tree.
   const std::vector<std::string> kJobs = {"-J1", "-J2", "-J8", ""};
-  for (const Case& c : kCases) {
+  for (const fixtures::TreeCase& c : kCases) {
     SCOPED_TRACE(c.name);
     fixtures::TempDir temp;
     const fs::path root = fs::canonical(temp.path());

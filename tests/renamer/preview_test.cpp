@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,13 +34,7 @@ void Text(const fs::path& file) {
   fixtures::WriteFile(file, fixtures::Bytes(300, 'x'));
 }
 
-struct Case {
-  const char* name;
-  std::function<void(const fs::path&)> build;
-  std::vector<std::string> arguments;  // the mask is relative to the tree
-};
-
-const Case kCases[] = {
+const fixtures::TreeCase kCases[] = {
     {"two files want the same name",
      [](const fs::path& d) {
        Tagged(d / "a.mp3", "Band", "Song");
@@ -99,7 +92,7 @@ const Case kCases[] = {
 };
 
 TEST(Preview, ReportsExactlyWhatTheRealRunDoesAndChangesNothing) {
-  for (const Case& c : kCases) {
+  for (const fixtures::TreeCase& c : kCases) {
     SCOPED_TRACE(c.name);
     fixtures::TempDir temp;
     const fs::path root = fs::canonical(temp.path());

@@ -1,11 +1,20 @@
-// What a run leaves of a folder tree, to compare runs that must agree.
+// Folder trees built for runs that must agree, and what the runs leave of them.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fixtures {
+
+// A tree to build in a fresh folder, and the arguments of a run over it.
+struct TreeCase {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> build;
+  std::vector<std::string> arguments;  // the mask is relative to the tree
+};
 
 // Every entry below `root` by its relative name, with its kind, permission
 // bits and, for a regular file, its contents.

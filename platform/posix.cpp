@@ -309,8 +309,10 @@ class TFolderHandle {
   ErrorCode writableError_ = 0;
 };
 
+// One per thread: analysis workers open files while the driver moves
+// others, each in the folder it is at, and none waits for another.
 TFolderHandle& Folders() {
-  static TFolderHandle folders;
+  thread_local TFolderHandle folders;
   return folders;
 }
 
@@ -365,12 +367,31 @@ std::string FileNameKey(std::string_view fullName) { return std::string(fullName
 // encoding of ID3v1 tags, so that names stay UTF-8 as the system expects.
 std::string ToFileSystemName(std::string_view text) { return RepairUtf8(text); }
 
+namespace {
+
+// Reading a file to name it is no reason to write its access time, and such
+// writes would queue in the file system's journal beside the run's moves.
+// The system allows this only for the owner's files; once refused, a thread
+// stops asking.
+int OpenForReading(const TFolderHandle::TRelative& relative) {
+  // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+#ifdef O_NOATIME
+  thread_local bool accessTimeKeptRefused = false;
+  if (!accessTimeKeptRefused) {
+    const int handle = ::openat(relative.Folder, relative.Name, kFlags | O_NOATIME);
+    if (handle >= 0 || errno != EPERM) return handle;
+    accessTimeKeptRefused = true;
+  }
+#endif
+  return ::openat(relative.Folder, relative.Name, kFlags);
+}
+
+}  // namespace
+
 ErrorCode ReadOnlyFile::Open(const std::string& name) {
   Close();
-  // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
-  const TFolderHandle::TRelative relative = Folders().Split(name);
-  const int handle =
-      ::openat(relative.Folder, relative.Name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int handle = OpenForReading(Folders().Split(name));
   if (handle < 0) return errno;
   struct stat facts {};
   if (fstat(handle, &facts) != 0) {

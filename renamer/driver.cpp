@@ -10,6 +10,7 @@
 #include "mpegaudio/macros/macro_definitions.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
+#include "renamer/analysis_pipeline.h"
 #include "renamer/command_line.h"
 #include "renamer/file_mover.h"
 #include "renamer/messages.h"
@@ -99,17 +100,40 @@ void RenameTaggedFile(const std::string& fullName, const TMPEGAudio& audio,
   WriteLine();
 }
 
+// Every audio object of the run, the driver's and the workers', is set up
+// here, so that all analyse alike.
+void ConfigureAudio(TMPEGAudio& audio, const TRunSettings& settings) {
+  audio.OnLoadError = nullptr;  // a failed analysis is not retried
+  audio.DefaultArtist = "Unknown Artist";
+  audio.DefaultTitle = "Unknown Title";
+  audio.ReadId3v2 = settings.ReadId3v2;
+}
+
+// Workers analyse ahead while this thread reports and moves the files one by
+// one in list order, exactly as when it analyses each itself.
 void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& settings,
                   TLoggingMover& mover) {
-  // Heap-held: the record carries a full path buffer.
+  const TConfigureAudio configure = [&settings](TMPEGAudio& audio) {
+    ConfigureAudio(audio, settings);
+  };
+  // Heap-held: kept from file to file with its read buffer.
   auto audio = std::make_unique<TMPEGAudio>();
-  audio->OnLoadError = nullptr;  // a failed analysis is not retried
-  audio->DefaultArtist = "Unknown Artist";
-  audio->DefaultTitle = "Unknown Title";
-  audio->ReadId3v2 = settings.ReadId3v2;
+  configure(*audio);
+  std::unique_ptr<TAnalysisPipeline> pipeline;
+  const int workers = AnalysisWorkers(settings.Jobs, fileList.size());
+  if (workers > 1) {
+    pipeline = std::make_unique<TAnalysisPipeline>(fileList, workers, configure);
+    if (pipeline->Workers() == 0) pipeline.reset();
+  }
   for (const std::string& fullName : fileList) {
     WriteProgress(fullName);
-    audio->SetFileName(fullName);
+    if (pipeline) {
+      const TAnalysisResult& result = pipeline->Next();
+      audio->Info = result.Info;
+      audio->HeaderPos = result.HeaderPos;
+    } else {
+      audio->SetFileName(fullName);
+    }
     if (!audio->IsValid()) {
       WriteLine(" ... NOT MPEG AUDIO");
     } else if (!audio->HasTag()) {

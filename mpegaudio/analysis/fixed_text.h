@@ -21,6 +21,13 @@ class TFixedText {
  public:
   constexpr TFixedText() = default;
   TFixedText(std::string_view text) { Assign(text); }  // NOLINT: a text is a text
+  // Only the stored characters are copied: a path buffer is mostly unused,
+  // and records are copied from thread to thread once per file.
+  TFixedText(const TFixedText& other) { Assign(other.View()); }
+  TFixedText& operator=(const TFixedText& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
   TFixedText& operator=(std::string_view text) {
     Assign(text);
     return *this;

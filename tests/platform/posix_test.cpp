@@ -259,6 +259,24 @@ TEST(ReadOnlyFile, KeepsTheFactsOfTheOpen) {
   EXPECT_EQ(file.Attributes(), faHidden | faArchive | faReadOnly);
 }
 
+TEST(ReadOnlyFile, ReadingLeavesTheAccessTimeAlone) {
+  fixtures::TempDir dir;
+  const fs::path path = dir.path() / "song.mp3";
+  WriteFile(path, "abc");
+  // An access time older than the change: a mount with relatime would
+  // renew it on the next read.
+  const struct timespec times[2] = {{1000000000, 0}, {0, UTIME_OMIT}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ReadOnlyFile file;
+  ASSERT_EQ(file.Open(path.string()), 0);
+  char buffer[3];
+  ASSERT_TRUE(file.ReadExactly(0, buffer, sizeof(buffer)));
+  file.Close();
+  struct stat facts {};
+  ASSERT_EQ(stat(path.c_str(), &facts), 0);
+  EXPECT_EQ(facts.st_atim.tv_sec, 1000000000);
+}
+
 TEST(ReadOnlyFile, DateOutsideTheDosRangeIsNoDate) {
   fixtures::TempDir dir;
   struct Case {

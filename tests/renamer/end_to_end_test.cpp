@@ -193,6 +193,33 @@ TEST_F(EndToEnd, CommandLineErrors) {
   }
 }
 
+TEST_F(EndToEnd, JobsSwitchTakesAWholeNumberFromOneTo256) {
+  struct Case {
+    std::string jobs;    // the switch text after the switch character
+    bool accepted;       // else "Wrong parameter: " and exit code 1
+  };
+  const Case cases[] = {{"J", true}, {"J4", true}, {"J0", false}, {"J257", false}, {"Jx", false}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.jobs);
+    const std::string folder = D() + "case" + std::to_string(i) + P("/");
+    fs::create_directory(folder);
+    Tagged(folder + "a.mp3", "The Band", "Song");
+    const auto result = Run({Sw(c.jobs), folder + "*.mp3"});
+    if (c.accepted) {
+      // No option line: the workers change nothing in the report.
+      EXPECT_EQ(result.output, Lines(kBanner + "Loading File Mask: " + folder + "*.mp3\n\n" +
+                                     folder + "a.mp3\n => " + folder + "THE BAND - Song.mp3\n\n"));
+      EXPECT_EQ(result.exitCode, 0);
+      EXPECT_TRUE(fs::exists(folder + "THE BAND - Song.mp3"));
+    } else {
+      EXPECT_EQ(result.output, Lines(kBanner + "Wrong parameter: " + Sw(c.jobs) + "\n"));
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_TRUE(fs::exists(folder + "a.mp3"));
+    }
+  }
+}
+
 TEST_F(EndToEnd, NothingMatches) {
   Text("notes.txt");
   const auto result = Run({"*.mp3"});

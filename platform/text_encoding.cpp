@@ -104,6 +104,24 @@ std::size_t ValidPrefixLength(std::string_view text, std::size_t i) {
   return valid;
 }
 
+// Copies the valid UTF-8 sequences of `text` and hands each place where
+// none begins to `repair`, which appends what stands for the bytes there and
+// answers how many it took (at least one).
+template <typename Repair>
+std::string KeepValidUtf8(std::string_view text, Repair repair) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t length = ValidSequenceLength(text, i)) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      i += repair(i, out);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
@@ -112,23 +130,15 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
 }
 
 std::string RepairUtf8(std::string_view text, const TCodePage& fallback) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (const std::size_t length = ValidSequenceLength(text, i)) {
-      out.append(text, i, length);
-      i += length;
-      continue;
-    }
+  return KeepValidUtf8(text, [&](std::size_t i, std::string& out) {
     std::size_t end = i;
     do {
       end += std::max<std::size_t>(1, fallback.CharacterLength(Byte(text, end)));
     } while (end < text.size() && ValidSequenceLength(text, end) == 0);
     end = std::min(end, text.size());
     fallback.AppendUtf8(text.substr(i, end - i), out);
-    i = end;
-  }
-  return out;
+    return end - i;
+  });
 }
 
 std::string RepairUtf8(std::string_view text) {
@@ -221,18 +231,10 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
 }
 
 std::string ReplaceIllFormedUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (const std::size_t length = ValidSequenceLength(text, i)) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      AppendUtf8(out, kReplacement);
-      i += ValidPrefixLength(text, i);
-    }
-  }
-  return out;
+  return KeepValidUtf8(text, [&](std::size_t i, std::string& out) {
+    AppendUtf8(out, kReplacement);
+    return ValidPrefixLength(text, i);
+  });
 }
 
 template std::u16string Utf8ToUtf16<char16_t>(std::string_view);

@@ -131,6 +131,21 @@ void DescribeEntry(int directory, const struct dirent& entry, TSearchRec& record
 // ---------------------------------------------------------------------------
 // Standard output.
 
+// Hands all of `bytes` to the system; 0, or the code of the write that
+// failed.
+ErrorCode WriteFully(int handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(handle, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 [[noreturn]] void Fail(int code) {
   std::string message = "norvel: cannot write to standard output: ";
   message += std::strerror(code);
@@ -140,15 +155,8 @@ void DescribeEntry(int directory, const struct dirent& entry, TSearchRec& record
 }
 
 void WriteAll(const char* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-    }
-    if (written == 0) Fail(EIO);
-    data += written;
-    count -= static_cast<std::size_t>(written);
+  if (const ErrorCode code = WriteFully(STDOUT_FILENO, std::string_view(data, count)); code != 0) {
+    Fail(code);
   }
 }
 
@@ -442,16 +450,7 @@ ErrorCode WriteOnlyFile::CreateNew(const std::string& name) {
 
 ErrorCode WriteOnlyFile::Write(std::string_view bytes) {
   if (!IsOpen()) return EBADF;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
+  return WriteFully(static_cast<int>(handle_), bytes);
 }
 
 ErrorCode WriteOnlyFile::Sync() {
@@ -550,12 +549,8 @@ void Write(std::string_view text) { Output().Append(text); }
 void Flush() { Output().Flush(); }
 
 void WriteError(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // Nothing more can be said if standard error fails.
+  WriteFully(STDERR_FILENO, text);
 }
 
 bool StandardOutputIsTerminal() {

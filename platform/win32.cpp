@@ -146,15 +146,24 @@ bool PassesFilter(std::uint32_t attributes, std::uint32_t attributeMask) {
 // ---------------------------------------------------------------------------
 // Standard output.
 
+// Hands all of `bytes` to the system, in pieces WriteFile takes; 0, or the
+// code of the write that failed.
+ErrorCode WriteFully(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
+      return static_cast<ErrorCode>(GetLastError());
+    }
+    if (written == 0) return ERROR_WRITE_FAULT;
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
 [[noreturn]] void Fail(DWORD code) {
-  char message[128];
-  const int length = std::snprintf(message, sizeof(message),
-                                   "norvel: cannot write to standard output: error %lu\r\n",
-                                   static_cast<unsigned long>(code));
-  DWORD ignored = 0;
-  // Nothing more can be said if standard error fails as well.
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, static_cast<DWORD>(std::max(length, 0)),
-            &ignored, nullptr);
+  WriteError("norvel: cannot write to standard output: error " +
+             std::to_string(static_cast<unsigned long>(code)) + "\r\n");
   ExitProcess(kOutputFailedExitCode);
 }
 
@@ -216,13 +225,8 @@ void WriteAll(const char* data, std::size_t count) {
     WriteToConsole(output, std::string_view(data, count), false);
     return;
   }
-  while (count > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(output, data, chunk, &written, nullptr)) Fail(GetLastError());
-    if (written == 0) Fail(ERROR_WRITE_FAULT);
-    data += written;
-    count -= written;
+  if (const ErrorCode code = WriteFully(output, std::string_view(data, count)); code != 0) {
+    Fail(static_cast<DWORD>(code));
   }
 }
 
@@ -537,16 +541,7 @@ ErrorCode WriteOnlyFile::CreateNew(const std::string& name) {
 
 ErrorCode WriteOnlyFile::Write(std::string_view bytes) {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, nullptr)) {
-      return static_cast<ErrorCode>(GetLastError());
-    }
-    if (written == 0) return ERROR_WRITE_FAULT;
-    bytes.remove_prefix(written);
-  }
-  return 0;
+  return WriteFully(AsHandle(handle_), bytes);
 }
 
 // The file's folder entry is flushed with the file itself.
@@ -571,12 +566,8 @@ void WriteError(std::string_view text) {
     WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  while (!text.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(error, text.data(), chunk, &written, nullptr) || written == 0) return;
-    text.remove_prefix(written);
-  }
+  // Nothing more can be said if standard error fails.
+  WriteFully(error, text);
 }
 
 std::string ErrorText(ErrorCode code) {

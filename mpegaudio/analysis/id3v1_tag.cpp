@@ -41,6 +41,12 @@ std::string_view StripLeft(std::string_view text) {
 
 std::string_view Strip(std::string_view text) { return StripLeft(StripRight(text)); }
 
+std::string_view GenreName(int code) {
+  return code >= 0 && code < static_cast<int>(GenreNames.size())
+             ? GenreNames[static_cast<std::size_t>(code)]
+             : "Unknown";
+}
+
 const std::array<std::string_view, 126> GenreNames = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop",
     "Jazz", "Metal", "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock",

@@ -23,3 +23,5 @@ std::string_view StripLeft(std::string_view text);
 std::string_view Strip(std::string_view text);
 
 extern const std::array<std::string_view, 126> GenreNames;
+// The list's name for a genre code; "Unknown" for a code past its end.
+std::string_view GenreName(int code);

@@ -375,11 +375,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
-std::string_view ListName(int number) {
-  return number < static_cast<int>(GenreNames.size()) ? GenreNames[static_cast<std::size_t>(number)]
-                                                       : "Unknown";
-}
-
 // Everything a walk finds, the first non-empty value of each kind.
 struct TFound {
   std::string Title, Artist, AlbumArtist, Album, RecordingTime, ReleaseTime, Year, Genre, Track;
@@ -564,7 +559,7 @@ void ReadGenre(std::string_view text, TId3v2Fields& fields) {
       std::string_view name;
       if (number >= 0) {
         fields.Genre = static_cast<std::uint8_t>(number);
-        name = ListName(number);
+        name = GenreName(number);
       } else if (reference == "RX") {
         name = "Remix";
       } else if (reference == "CR") {
@@ -578,7 +573,7 @@ void ReadGenre(std::string_view text, TId3v2Fields& fields) {
   }
   if (const int number = SmallNumber(text); number >= 0) {
     fields.Genre = static_cast<std::uint8_t>(number);
-    fields.GenreName = ListName(number);
+    fields.GenreName = GenreName(number);
     return;
   }
   if (text == "RX" || text == "CR") {

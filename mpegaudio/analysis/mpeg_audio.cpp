@@ -104,7 +104,7 @@ double TMPEGAudio::GetFileDateTime() const { return DosDateTimeToDateTime(Info.F
 
 std::string_view TMPEGAudio::GetGenreName() const {
   if (!Info.Id3v2.GenreName.empty()) return Info.Id3v2.GenreName;
-  return Info.Genre < GenreNames.size() ? GenreNames[Info.Genre] : "Unknown";
+  return GenreName(Info.Genre);
 }
 
 // Decoding keeps Mode and Layer within 0..3; the mask keeps a record filled

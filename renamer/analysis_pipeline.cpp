@@ -109,7 +109,7 @@ void TAnalysisPipeline::WakeWorkers(bool all) {
 }
 
 void TAnalysisPipeline::Work() {
-  // Heap-held, like the driver's: the record carries a full path buffer.
+  // One per worker, kept from file to file with its read buffer.
   auto audio = std::make_unique<TMPEGAudio>();
   configure_(*audio);
   for (std::size_t index = TakeIndex(); index != kNobody; index = TakeIndex()) {

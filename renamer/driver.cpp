@@ -116,7 +116,7 @@ void ProcessFiles(const std::vector<std::string>& fileList, const TRunSettings& 
   const TConfigureAudio configure = [&settings](TMPEGAudio& audio) {
     ConfigureAudio(audio, settings);
   };
-  // Heap-held: kept from file to file with its read buffer.
+  // Kept from file to file with its read buffer.
   auto audio = std::make_unique<TMPEGAudio>();
   configure(*audio);
   std::unique_ptr<TAnalysisPipeline> pipeline;
